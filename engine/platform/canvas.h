@@ -1,0 +1,193 @@
+// The drawing interface every page is drawn through. It is shaped after the
+// framework canvas of the original desktop platform: coordinates are device
+// dots, the canvas holds a current font, pen and brush, and the shapes follow
+// GDI's conventions:
+//   - rectangle, fillRect, ellipse, roundRect and pie leave out the right and
+//     bottom edge (a 10x10 rectangle at 0,0 covers dots 0..9);
+//   - lineTo leaves out the end point;
+//   - a pen of width 0 is one dot wide;
+//   - text is 8-bit bytes of the font's character set; every glyph is placed
+//     at the advance the font-metrics layer gives for that byte, so all
+//     canvases (screen, printer, PDF, search marks) agree to the dot.
+//
+// Concrete canvases: MetafileCanvas (records a page, metafile.h), QtCanvas
+// (draws on a QPainter, qt_canvas.h) and the PDF page canvas (engine/pdf).
+#pragma once
+
+#include "geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QImage;
+
+namespace lumeck {
+
+// Windows character-set identifiers, as fonts carry them.
+namespace charset {
+constexpr int Ansi = 0;
+constexpr int Default = 1;
+constexpr int Symbol = 2;
+constexpr int ShiftJis = 128;
+constexpr int Hangeul = 129;
+constexpr int Gb2312 = 134;
+constexpr int ChineseBig5 = 136;
+constexpr int Oem = 255;
+constexpr int Johab = 130;
+constexpr int Hebrew = 177;
+constexpr int Arabic = 178;
+constexpr int Greek = 161;
+constexpr int Turkish = 162;
+constexpr int Vietnamese = 163;
+constexpr int Thai = 222;
+constexpr int EastEurope = 238;
+constexpr int Russian = 204;
+constexpr int Mac = 77;
+constexpr int Baltic = 186;
+}  // namespace charset
+
+struct Font {
+    std::string name = "Courier New";
+    // Point size as the report gave it; kept for reading back. What is drawn
+    // is `height`.
+    double size = 10;
+    // Em height in device dots (GDI's negative lfHeight). Whoever sets the
+    // font on a canvas computes it from size and the canvas resolution:
+    // height = MulDiv(size, dpi, 72).
+    int height = 42;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    Color color = clBlack;
+    int charset = charset::Default;
+    // Angle of the text base line, tenths of a degree counter-clockwise.
+    int escapement = 0;
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+enum class PenStyle : std::uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
+
+struct Pen {
+    Color color = clBlack;
+    int width = 1;  // dots; 0 is one dot wide
+    PenStyle style = PenStyle::Solid;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+enum class BrushStyle : std::uint8_t {
+    Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross
+};
+
+struct Brush {
+    Color color = clWhite;
+    BrushStyle style = BrushStyle::Solid;
+    friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+// Where the y of textOut lies: the top of the character cell, or the base line.
+enum class TextReference : std::uint8_t { Top, Baseline };
+
+// A picture to draw: an image shared between every page that uses it, with
+// an identity so that a PDF writes one object per distinct picture.
+struct Picture {
+    std::shared_ptr<const QImage> image;
+    std::uint64_t id = 0;  // equal ids mean the same picture; 0 = assign on use
+    static Picture fromImage(const QImage& img);
+};
+
+// Flags of drawTextInRect (a subset of DrawText's).
+namespace dt {
+constexpr unsigned WordBreak = 1;   // wrap at blanks
+constexpr unsigned NoPrefix = 2;    // "&" is an ordinary character
+constexpr unsigned EditControl = 4; // a partly visible last line is left out
+}  // namespace dt
+
+class Canvas {
+public:
+    virtual ~Canvas();
+
+    // ---- state ----------------------------------------------------------
+    const Font& font() const { return font_; }
+    const Pen& pen() const { return pen_; }
+    const Brush& brush() const { return brush_; }
+    TextReference textReference() const { return textRef_; }
+    Point penPosition() const { return penPos_; }
+    void setFont(const Font& f) { font_ = f; }
+    void setPen(const Pen& p) { pen_ = p; }
+    void setBrush(const Brush& b) { brush_ = b; }
+    void setTextReference(TextReference r) { textRef_ = r; }
+
+    // Device resolution of this canvas in dots per inch (horizontal,
+    // vertical). Only informative: coordinates are always device dots.
+    virtual int dpiX() const = 0;
+    virtual int dpiY() const = 0;
+
+    // ---- text -----------------------------------------------------------
+    // Draws bytes at (x, y). When the brush is not Clear the text cell is
+    // filled with the brush colour first (opaque background, as the
+    // framework canvas does).
+    void textOut(int x, int y, std::string_view bytes);
+    // Width and height of the bytes in the current font (advances from the
+    // font-metrics layer; height = ascent + descent).
+    Size textExtent(std::string_view bytes) const;
+    int textWidth(std::string_view bytes) const { return textExtent(bytes).cx; }
+    int textHeight(std::string_view bytes) const { return textExtent(bytes).cy; }
+    // Draws text into a rectangle with the flags above (left aligned,
+    // lines broken at blanks, clipped to the rectangle). Decomposes into
+    // textOut calls, so every canvas draws it the same.
+    void drawTextInRect(const Rect& r, std::string_view bytes, unsigned flags);
+
+    // ---- lines and shapes ------------------------------------------------
+    void moveTo(int x, int y) { penPos_ = {x, y}; }
+    void lineTo(int x, int y);
+    void rectangle(const Rect& r);            // pen outline, brush fill
+    void fillRect(const Rect& r);             // brush only, no outline
+    void roundRect(const Rect& r, int ellipseWidth, int ellipseHeight);
+    void ellipse(const Rect& r);
+    // A pie bounded by the ellipse in r, from the radial through (x3,y3)
+    // counter-clockwise to the radial through (x4,y4), as GDI's Pie.
+    void pie(const Rect& r, Point start, Point end);
+    void polygon(const std::vector<Point>& points);
+    void polyline(const std::vector<Point>& points);
+    // A picture stretched into r; transparent != clNone leaves the dots of
+    // that colour out.
+    void drawPicture(const Rect& r, const Picture& pic, Color transparent = clNone);
+
+    // ---- clipping ----------------------------------------------------------
+    // Intersects the clip region with r; clearClip removes all clipping.
+    void intersectClip(const Rect& r);
+    void clearClip();
+
+protected:
+    // Device operations. The state (font, pen, brush, text reference) is
+    // that of the canvas at the time of the call. Advances are the device
+    // x distances between the glyph origins, one per byte, as doubles so
+    // that a scaled replay keeps the recorded layout.
+    virtual void doText(double x, double y, std::string_view bytes,
+                        const std::vector<double>& advances) = 0;
+    virtual void doLine(Point from, Point to) = 0;
+    virtual void doRectangle(const Rect& r, bool outline, bool fill) = 0;
+    virtual void doRoundRect(const Rect& r, int ew, int eh) = 0;
+    virtual void doEllipse(const Rect& r) = 0;
+    virtual void doPie(const Rect& r, Point start, Point end) = 0;
+    virtual void doPolygon(const std::vector<Point>& pts, bool closed) = 0;
+    virtual void doPicture(const Rect& r, const Picture& pic, Color transparent) = 0;
+    virtual void doIntersectClip(const Rect& r) = 0;
+    virtual void doClearClip() = 0;
+
+    friend class Metafile;  // replays records through the do* operations
+
+private:
+    Font font_;
+    Pen pen_;
+    Brush brush_;
+    TextReference textRef_ = TextReference::Top;
+    Point penPos_;
+};
+
+}  // namespace lumeck

@@ -1,0 +1,53 @@
+// Font metrics: finds the font file for a name and style (fontconfig) and
+// gives each byte's advance at a device size (FreeType, unhinted, rounded to
+// whole dots). Results are cached per font, style, height and character set,
+// so a width costs one table lookup per character and is the same on every
+// machine. Courier New, Arial and Times New Roman resolve to the metric
+// compatible Liberation Mono, Sans and Serif.
+#pragma once
+
+#include "canvas.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace lumeck {
+
+struct FontMetrics {
+    std::array<int, 256> advance{};  // dots, per byte of the font's character set
+    std::array<unsigned, 256> glyph{};  // glyph index of the font file, per byte (0 = none)
+    int ascent = 0;          // dots above the base line
+    int descent = 0;         // dots below it
+    int height = 0;          // ascent + descent (the cell height)
+    int internalLeading = 0; // height - em height
+    int externalLeading = 0;
+    int averageCharWidth = 0;
+    int maxCharWidth = 0;
+    int unitsPerEm = 2048;
+    std::string file;        // path of the font file used
+    int faceIndex = 0;       // face inside the file
+    std::string familyName;  // the family found
+    std::string postScriptName;
+    bool isFixedPitch = false;
+    bool isTrueType = true;
+
+    int width(std::string_view bytes) const {
+        int w = 0;
+        for (unsigned char c : bytes) w += advance[c];
+        return w;
+    }
+};
+
+// Metrics of a font at its `height` (dots); never fails: a font that is not
+// installed falls back to fontconfig's best match.
+const FontMetrics& fontMetrics(const Font& font);
+
+// The family name that a report's font name resolves to (for example
+// "Courier New" -> "Liberation Mono").
+std::string resolvedFamily(const std::string& name);
+
+// Installed font families, sorted, for font lists.
+std::vector<std::string> installedFontFamilies();
+
+}  // namespace lumeck
