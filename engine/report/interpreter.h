@@ -1,0 +1,222 @@
+// The report interpreter: one object owns every state group of a run, the
+// run's lists (anchors, ignore masks, messages, crash-report lines) and
+// the drawing surfaces, and runs one report at a time (FillFile). Handlers
+// receive the interpreter; nothing of a run lives in globals.
+//
+// Only one run can be under way in a process: the printer object and the
+// page-printer tables are process-wide. A run started while another runs
+// is refused with ReportRunError.
+#pragma once
+
+#include "report_file.h"
+#include "state.h"
+#include "text_search_index.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lumeck {
+
+class Canvas;
+class OutputTarget;
+class TPagePrinter;
+
+// An error that ends a run: a second run while one is under way, a file
+// that cannot be read.
+class ReportRunError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+class ReportIoError : public ReportRunError {
+public:
+    using ReportRunError::ReportRunError;
+};
+
+// The version shown in the interpreter caption and the crash reports.
+inline constexpr const char* versionText = "9.39g";
+
+// The rendering progress window as the run sees it (the window itself is
+// a widget of the preview folder; the entry installs a factory).
+class RunProgress {
+public:
+    virtual ~RunProgress();
+    virtual void show() = 0;
+    virtual bool isVisible() const = 0;
+    // The page being drawn (the window shows page, total and elapsed time).
+    virtual void setPage(int page) = 0;
+    // Lets the application handle its pending window messages.
+    virtual void processMessages() = 0;
+};
+
+struct RunProgressSetup {
+    std::string caption;   // interpreter caption + " - Rendering..."
+    int totalPages = 0;
+    int page = 1;
+    std::string info1;     // "Direct printing..." / "PDF direct export..." / empty
+};
+
+// State that lives for the whole process, not reset by a run.
+struct ProcessState {
+    int exportWidth = 640;   // EXPORT=...,WIDTH=
+    bool savedPositionSet = false;  // SAVE=POS
+    Point savedPosition;
+    Point fromPoint;         // FROM
+};
+ProcessState& processState();
+
+class Interpreter {
+public:
+    Interpreter();
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // ---- set by the entry before a run -------------------------------------
+    std::string reportFileName;   // full path of the report
+    bool viewerMode = false;      // true in the viewer program
+    bool noPreviewMode = false;   // the library's noPreview export
+    bool forcePreview = false;    // the viewer's -PREVIEW switch; not cleared by the reset
+
+    // ---- left for the entry after a run ----------------------------------
+    bool runAbandoned = false;
+    int printStatus = 3;
+    bool mailButtonClosed = false;
+    int mailResult = 0;
+    std::string lastPrinterName;
+
+    // ---- the run ----------------------------------------------------------
+    // Runs the report named by reportFileName: reset, options, the lines,
+    // the end of the run. endRun runs on every way out, an exception
+    // included. Throws ReportRunError when a run is already under way.
+    void FillFile();
+    void resetInterpreter();
+    void endRun();
+    void resetPrinter();
+    bool running() const { return running_; }
+    // True while some interpreter of the process runs a report.
+    static bool runUnderWay();
+
+    // "Morvane version 9.39g".
+    static std::string interpreterCaption();
+
+    // ---- the dispatcher ------------------------------------------------------
+    // Interprets one tag (text between "<" and ">", placeholders still in
+    // it, in its case as written); true when it is consumed.
+    bool doTag(const std::string& tagText);
+    // The upper-cased tag with escapes restored, and its value (after the
+    // first "="), both of the last tag given to doTag.
+    const std::string& tagName() const { return tagName_; }
+    const std::string& tagValue() const { return tagValue_; }
+    // Applies the items of TOOLBAR= to the tool-bar switches.
+    void setToolbarButtons(const std::string& list);
+
+    // ---- options, ignore and message files -----------------------------------
+    void readOptionsFile(const std::string& name);
+    void readIgnoreFile(const std::string& name);
+    void loadMessages(const std::string& name);
+    // Message n of the message file, or empty.
+    std::string getMessage(int n) const;
+    bool hasIgnoreMasks() const { return ignoreMasks_.has_value(); }
+    const std::vector<std::string>& ignoreMasks() const;
+
+    // ---- merge data ------------------------------------------------------------
+    void openMergeInput(const std::string& path);
+    void closeMergeInput();
+    // MERGE-NEXT: false when merging is off.
+    bool mergeNext();
+
+    // ---- state groups (defaults in state.h) -----------------------------------
+    PageGeometry geometry;
+    DrawPosition position;
+    TextState text;
+    FrameState frame;
+    NamedPositions namedPositions;
+    OutputMode output;
+    DeviceSettings device;
+    PenState pens;
+    BackgroundState background;
+    SavedState saved;
+    PdfSettings pdf;
+    HtmlSettings html;
+    ExportBatch exportBatch;
+    TableRuler ruler;
+    PreviewOptions previewOptions;
+    MailRequest mail;
+    FaxRequest fax;
+    MergeInput merge;
+    SearchIndex searchIndex;
+    std::vector<TPartLine> partLines;  // collected alignment runs
+    AnchorList anchors;
+
+    // ---- drawing surfaces -------------------------------------------------------
+    // The canvas every drawing routine draws on: fixed by the output target
+    // when the output opens; nullptr before.
+    Canvas* canvas = nullptr;
+    // The output target of the run (created when the output opens).
+    std::unique_ptr<OutputTarget> target;
+    // Makes the target when the output opens; empty = the target that the
+    // output mode chooses. Tests install a recording target here.
+    std::function<std::unique_ptr<OutputTarget>(Interpreter&)> targetFactory;
+    // The page printer of the run's form (owned by the form).
+    TPagePrinter* pagePrinter = nullptr;
+
+    // ---- run services installed by the entry -----------------------------------
+    // Makes the rendering progress window (none when empty or headless
+    // entries leave it out).
+    std::function<std::unique_ptr<RunProgress>(const RunProgressSetup&)> progressFactory;
+    std::unique_ptr<RunProgress> progress;
+    // Shows the preview window modally; empty: said on standard error, and
+    // the run goes on as if the window had been closed.
+    std::function<void(Interpreter&)> showPreview;
+
+    // ---- crash report ----------------------------------------------------------
+    const std::vector<std::string>& crashFiles() const { return crashFiles_; }
+    const std::vector<std::string>& crashData() const { return crashData_; }
+    void addCrashFile(const std::string& path);
+    void addCrashData(const std::string& line);
+
+    // The page number "@" stands for in a page reference: the page the page
+    // printer records (0 in direct printing and direct PDF output).
+    int referencePageNumber() const;
+
+    // The temporary folder of the run.
+    std::string tempFolder;
+
+private:
+    friend struct RunGuard;
+    void runLines();
+    void endOfRun();
+    void publishCrashReport();
+
+    bool running_ = false;
+    std::string tagName_;
+    std::string tagValue_;
+    std::optional<std::vector<std::string>> ignoreMasks_;
+    std::vector<std::string> messages_;
+    std::vector<std::string> crashFiles_;
+    std::vector<std::string> crashData_;
+    bool crashListsExist_ = false;
+    bool longLineWarned_ = false;
+    LineReader reportFile_;
+};
+
+// ---- routines of the text runs (text.cpp) -------------------------------------
+
+// Draws one run at the current position with the current font; more tells
+// whether the source line goes on after it.
+void printLine(Interpreter& interp, std::string_view text, bool more);
+
+// ---- routines of later features, called by the run ------------------------------
+// Each lands in the file of its feature; until then unbuilt_features.cpp
+// holds what the run needs of it.
+
+// Lays out and draws the collected alignment runs (partLines).
+void printJLines(Interpreter& interp);
+// Applies TITLE= (the case as written is kept).
+bool applyTitleTag(Interpreter& interp, const std::string& tagText);
+
+}  // namespace lumeck

@@ -1,0 +1,100 @@
+// The lexical layer of report files: the line reader every text file of
+// the engine is read with, the escape placeholders, the page count, how a
+// tag is cut out of a line, and the routines that expand a line (escapes,
+// "<#PAGES>", anchors, page references) and substitute merge fields.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace lumeck {
+
+// Reads an 8-bit text file line by line. A line ends at a line feed, with
+// or without a carriage return before it; the line end is not part of the
+// line; a carriage return not followed by a line feed is dropped; the
+// character 26 (Ctrl+Z) ends the file. Lines have no length limit.
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(const std::string& path) { open(path); }
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // False when the file cannot be opened for reading.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    // True when no further line can be read (end of file or Ctrl+Z).
+    bool atEnd();
+    // Reads the next line; throws ReportIoError when the file is not open
+    // or cannot be read. At the end an empty line is returned.
+    std::string readLine();
+    const std::string& path() const { return path_; }
+
+private:
+    int peekByte();
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    bool ended_ = false;
+};
+
+// Escape placeholders: while a line is interpreted, escaped characters are
+// held as control characters so that no later step takes them for markup.
+namespace escape {
+constexpr char Less = 14;     // "\<"
+constexpr char Greater = 15;  // "\>"
+constexpr char OpenBrace = 16;   // "\{"
+constexpr char CloseBrace = 17;  // "\}"
+constexpr char OpenBracket = 18; // "\["
+}  // namespace escape
+
+// Replaces the five backslash escapes by their placeholders.
+std::string hideEscapes(std::string_view line);
+// Turns every placeholder back into the character it stands for.
+std::string restoreEscapes(std::string_view text);
+
+// The number of pages of a report file: 1 plus its form feeds, less one
+// when the last form feed is followed by nothing but blanks and line ends.
+// A file that cannot be opened shows a warning and counts 0.
+int countPages(const std::string& path);
+
+// The anchor list: upper-cased anchor name -> page number.
+using AnchorList = std::map<std::string, int>;
+
+// The first pass over a report: the page of every "[@name]" anchor (pages
+// counted by form feeds). A file that cannot be opened shows a warning and
+// gives an empty list.
+AnchorList scanLabels(const std::string& path);
+
+// What line expansion needs to know of the run.
+struct ExpandContext {
+    int totalPages = 0;     // for "<#PAGES>"
+    int currentPage = 0;    // for "@" in page references
+    const AnchorList* anchors = nullptr;
+};
+
+// Escapes, the page count, anchors and page references of one line.
+std::string expandLine(std::string_view line, const ExpandContext& context);
+
+// The value of a page reference expression (the text after "[=", from the
+// "@" on, upper-cased).
+long long evaluatePageReference(std::string_view expression, const ExpandContext& context);
+
+// Where a tag can be cut at the start of rest (which begins with "<"): the
+// tag text is everything up to the first ">" provided no other "<" comes
+// before it and it is not empty. Returns the length of the tag text, or
+// std::string_view::npos when no tag can be cut.
+std::size_t cutTag(std::string_view rest);
+
+// Merge-field substitution of a piece of a line with a header (upper-cased,
+// tab-separated field names) and a record (tab-separated values). A field
+// reference found inside a substituted value is replaced as well, up to
+// mergeSubstitutionLimit substitutions in one call; the escaped and the
+// unknown braces come back as "{" and "}".
+constexpr int mergeSubstitutionLimit = 1000;
+std::string mergeFields(std::string_view text, std::string_view header, std::string_view record);
+
+}  // namespace lumeck

@@ -1,0 +1,46 @@
+// End-of-run steps and tag families of features that are not built yet:
+// the HTML navigator and HTML tags, fax, mail, the silent image export,
+// the Excel side file, the background picture, the PDF and mail tags. The
+// run and the dispatcher call them at their fixed places; their state
+// already lives in the interpreter's groups. Until a feature lands, the
+// definition in unbuilt_features.cpp keeps the run going (it does nothing,
+// or refuses the tag so that it is drawn as text); the feature's own file
+// then takes the definition over.
+#pragma once
+
+#include <string>
+
+namespace lumeck {
+
+class Interpreter;
+
+// ---- end of a run ------------------------------------------------------
+void writeHtmlNavigator(Interpreter& interp);
+void closeBackgroundPicture(Interpreter& interp);  // BACK still recording
+void sendFax(Interpreter& interp);                  // fax mode "I"
+// The one mail routine; its result (0 = sent).
+int sendMail(Interpreter& interp, const std::string& file);
+// The silent image export of the pending EXPORT= segment.
+void runImageExport(Interpreter& interp);
+void closeExcelSideFile(Interpreter& interp);
+void deleteExcelSideFile(Interpreter& interp);
+void unloadMailLibrary(Interpreter& interp);
+// Prints every recorded page at the end of the run (window wanted, no
+// preview).
+void printRecordedPages(Interpreter& interp);
+// Prepares the preview window's thumbnails.
+void createThumbnail(Interpreter& interp);
+
+// ---- option keywords of later features ---------------------------------
+// HTML (HTML output; in the viewer program it switches HTML output off).
+bool doHtmlTag(Interpreter& interp, const std::string& tagText);
+// SENDMAIL: its answer.
+bool doSendMailTag(Interpreter& interp, const std::string& tagText);
+// The M handler for the MAIL tags.
+bool doMailTag(Interpreter& interp, const std::string& tagText);
+// The PDF tags of the P handler.
+bool doPdfTag(Interpreter& interp, const std::string& tagText);
+// XLS-... and XLS tags writing formula lines to the Excel side file.
+void writeExcelFormula(Interpreter& interp, const std::string& tagText);
+
+}  // namespace lumeck

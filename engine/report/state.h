@@ -1,0 +1,311 @@
+// The interpreter's state, in named groups. Each group is a plain struct
+// whose member initialisers are the defaults every run starts from: the
+// run's reset assigns a fresh value of each group (Interpreter::
+// resetInterpreter), so a default lives in exactly one place, here.
+//
+// Groups whose features are not built yet already carry the members the
+// reset gives defaults to; the files that build those features add what
+// else they need.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/geometry.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lumeck {
+
+class LineReader;
+
+// ---- page geometry and position (text runs and fonts) --------------------
+
+// Printer resolution, line height, character width and offsets in dots.
+// Filled from the printer by getPrinterMetrics whenever the printer, paper
+// or orientation changes, and by the CPI, LPI and ADJUST= tags.
+struct PageGeometry {
+    int dpiX = 300;
+    int dpiY = 300;
+    double dotsPerMmX = 300 / 25.4;
+    double dotsPerMmY = 300 / 25.4;
+    double cpi = 10.0;
+    double lpi = 6.0;
+    double charWidth = 30.0;   // dpiX / cpi
+    double lineHeight = 50.0;  // dpiY / lpi
+    int physOffsetX = 0;       // paper edge to printable area, dots
+    int physOffsetY = 0;
+    Rect printableRect;        // (0, 0, printable width, printable height)
+    int leftOffset = 0;        // LEFT=: a new line starts here
+    int topOffset = 0;         // TOP=
+    Size cornerSize{33, 33};   // rounded rectangles: MulDiv(100, dpi, 300)
+    char unitsMode = 'I';      // 'I' inches, 'M' millimetres (UNITS=)
+};
+
+// The current position and the pending alignment.
+struct DrawPosition {
+    int currentX = 0;
+    int currentY = 0;     // top of the current text line
+    Point lastPoint;      // last point given to moveTo
+    std::string textAlign = "T";  // "T" top, "B" baseline (ALIGN=)
+    char alignMode = ' ';  // ' ' none, 'J' justify, 'C' centre, 'R' right, 'D' decimal
+    int columnTarget = 0;
+    int alignStart = 0;
+};
+
+// Further text state (the search index itself is Interpreter::searchIndex,
+// which keeps its file and the font last indexed).
+struct TextState {
+    bool searchEnabled = true;  // SEARCH=
+    std::string lastSearchText;
+    bool rotationActive = false;  // ANGLE= in force
+    Font fontBeforeRotation;
+};
+
+// One run of text collected for justified, centred or right-aligned
+// output (laid out by printJLines).
+struct TPartLine {
+    lumeck::Font Font;
+    std::string Text;
+    int FitLength = 0;
+    int FitWidth = 0;
+};
+
+// ---- frames and named positions ------------------------------------------
+
+struct Tframe {
+    int Top = 0;
+    int Left = 0;
+    int Right = 0;
+    int Bottom = 0;
+    std::string Next;
+};
+
+struct FrameState {
+    bool inFrame = false;
+    Tframe currentFrame;
+    int indent = 0;
+    int keptIndent = 0;
+    std::string restartFrame;
+    bool autoBreak = false;
+};
+
+// The run's list of name=value lines: "#NAME" points (x,y) and "+NAME"
+// frames (left,top,right,bottom[,next]); names compared ignoring case.
+struct NamedPositions {
+    std::vector<std::pair<std::string, std::string>> entries;
+    const std::string* find(const std::string& name) const;
+    void set(const std::string& name, const std::string& value);
+};
+
+// ---- output ----------------------------------------------------------------
+
+struct OutputMode {
+    bool previewWanted = false;     // the ActiveX control turns it on at the reset
+    bool printWanted = true;        // without preview: print the recorded pages
+    bool directPrinting = false;
+    bool pdfDirect = false;
+    bool windowWanted = true;       // the end of the run shows the window or prints
+    bool outputOpen = false;
+    bool modalPreview = true;
+    bool silentMode = false;        // SILENT=
+    bool printDialogAllowed = true; // PRINTDIALOG=
+    bool reducedPrintDialog = false;  // PRINT=FULL
+    bool collateOn = true;          // COLLATE=
+    bool copiesFromDialog = true;   // COPIES=ALWAYS turns it off
+    bool closeOnPrint = false;      // CLOSEONPRINT
+    bool monochromeWanted = false;  // BW
+    bool colorWanted = false;       // COLOR
+    int pageCounter = 1;
+    int totalPages = 0;
+    std::string pageList;           // PAGES=; empty = every page
+    std::string windowTitle;        // TITLE=
+    // Copies of the drawing state taken at every page change.
+    Font carriedFont;
+    Brush carriedBrush;
+    Pen carriedPen;
+};
+
+// Printer device settings chosen by the report.
+struct DeviceSettings {
+    std::string paperFormat;  // value of the first accepted FORMAT=
+    int orientation = 0;      // 0 portrait, 1 landscape
+    std::string duplex;       // the page printer's Duplex text
+};
+
+// ---- pens and shapes -------------------------------------------------------
+
+struct PenState {
+    Color lineColor = clBlack;
+    int penWidth = 1;
+    PenStyle penStyle = PenStyle::Solid;
+    Color fillColor = clWhite;   // BGCOLOR=
+    bool transparent = false;    // TRANSPARENT=
+    int rotateAngle = 0;         // ROTATE
+    Rect tagRect;
+    Rect shapeRect;
+};
+
+// BACK: a background picture being recorded.
+struct BackgroundState {
+    bool recording = false;
+    bool hasPicture = false;
+    Canvas* keptCanvas = nullptr;
+};
+
+// Copies kept by SAVE= for RESTORE=.
+struct SavedState {
+    double lpi = 6.0;
+    double cpi = 10.0;
+    char unitsMode = 'I';
+    Font font;
+};
+
+// ---- PDF -------------------------------------------------------------------
+
+struct TPdf {
+    int StartPage = 0;
+    std::string FileName;
+};
+
+struct TOutline {
+    int Page = 0;
+    int Handle = 0;
+    std::string Title;
+    std::string Name;
+    int Level = 0;
+    std::string Parent;
+    std::string Previous;
+};
+
+struct PdfSettings {
+    std::string pdfOutputName;
+    std::vector<TPdf> pdfSegments;
+    std::vector<TOutline> pdfOutlines;
+    std::string pdfTitle, pdfAuthor, pdfSubject, pdfKeywords;
+    std::string pdfUserPassword, pdfOwnerPassword;
+    std::string pdfFontMode = "TT";
+    std::string pdfExcludedFonts;
+    std::string pdfPermissions;
+    int pdfLeftOffset = 0;
+    int pdfTopOffset = 0;
+    bool pdfView = false;          // PREVIEW=PDF
+    std::string mergeTarget;
+    std::string mergeInputs;
+    std::string mergeSelections;
+    std::string mergeCommand;
+    bool mergeWanted = false;
+    bool mergeDialog = false;
+    std::string pdfImageFile;      // temporary picture of PDF-IMAGE
+    // The PDF component.
+    std::string inputFile;
+    int inputMode = 0;             // 0 ignore the input
+    int pageMode = 0;              // 0 none
+    bool outlines = false;
+    bool pdfA = false;
+    std::string fileName;
+};
+
+// ---- HTML ------------------------------------------------------------------
+
+struct HtmlSettings {
+    bool on = false;
+    bool stopped = false;
+    std::string folder = "/";     // a folder separator, as the Windows "\"
+    std::string baseName = "html";
+    std::string title = "Morvane";
+    std::string backgroundPicture;
+    std::string backgroundColor;
+    std::string bodyAttributes;
+    bool lzwCompression = false;  // GIF pictures run-length coded
+    int pageCounter = 0;
+    int imageCounter = 0;
+};
+
+// ---- exports ---------------------------------------------------------------
+
+// Image export segments (EXPORT=, /EXPORT).
+struct ExportBatch {
+    std::string pendingPath;     // none while empty
+    int exportStartPage = 0;
+    int exportFormat = 5;        // true colour
+    bool runFinished = false;
+    std::string tifCompression;
+    bool pdfInteractive = true;
+};
+
+// Table ruler, Excel side file and the spreadsheet texts.
+struct TableRuler {
+    bool progressOn = true;
+    bool rulerOpen = false;
+    bool excelOn = false;
+    std::string sideFileName;
+    double rulerFactor = 1.0;    // PROLABELS=
+    std::string previousLine;
+    std::string currentLine;
+    int lineNumber = 0;
+    int lastCopiedLine = 0;
+    std::string lastExcelHeader;
+    std::string xlsLeftHeader, xlsRightHeader, xlsCenterHeader;
+    std::string xlsLeftFooter, xlsCenterFooter, xlsRightFooter;
+    std::string xlsColumns, xlsDecimal;
+};
+
+// ---- preview window --------------------------------------------------------
+
+struct PreviewOptions {
+    std::string windowState = "F";
+    int windowLeft = -1;
+    int windowTop = -1;
+    int windowWidth = -1;
+    int windowHeight = -1;
+    std::string startPage;       // VIEWPAGE: "LAST" or a number
+    bool showPrint = true;
+    bool showPrintOnePage = true;
+    bool showExport = true;
+    bool showMail = true;
+    bool showInfo = true;
+    bool lockToolbars = false;
+    bool showThumbnails = true;
+    bool firstActivation = true;
+    std::string zoomText;        // items of PREVIEW= that are no other option
+    bool thumbnailsVisible = true;  // thumbnail list and splitter
+    int backPage = 0;
+    bool scrollSync = false;
+};
+
+// ---- mail and fax ----------------------------------------------------------
+
+enum class AttachKind { NotGiven, Pdf, Report };
+
+struct MailRequest {
+    std::string recipients, subject, body, attachments, profile;
+    bool showDialog = false;
+    bool receipt = false;
+    bool noFile = false;
+    bool selfClient = false;
+    bool mailNone = false;
+    bool sendAfterRun = false;
+    AttachKind attachKind = AttachKind::NotGiven;
+    bool outlookChannel = true;  // OUTLOOK
+    bool mailLibraryLoaded = false;
+};
+
+struct FaxRequest {
+    std::string mode;  // "I": send at the end of the run
+    std::string printer, number, subject, recipName, recipCompany;
+};
+
+// ---- merge data --------------------------------------------------------------
+
+// The merge data file of MERGE-INPUT=: a tab-separated header line, then
+// one record per line.
+struct MergeInput {
+    std::shared_ptr<LineReader> file;  // open while merging
+    bool on = false;
+    std::string header;  // upper-cased
+    std::string record;
+};
+
+}  // namespace lumeck

@@ -1,0 +1,61 @@
+// What the run needs of features that are not built yet. Each definition
+// moves into the file of its feature when that feature lands (and leaves
+// this file); until then the run goes on: end-of-run steps do nothing, and
+// tags of a missing feature are refused, so they are drawn as text.
+#include "interpreter.h"
+#include "printer_settings.h"
+#include "run_hooks.h"
+
+namespace lumeck {
+
+// ---- text runs --------------------------------------------------------------
+void printLine(Interpreter&, std::string_view, bool) {}
+
+// ---- alignment --------------------------------------------------------------
+void printJLines(Interpreter& interp) {
+    // Without the alignment layout the collected runs are drawn one after
+    // the other.
+    auto runs = std::move(interp.partLines);
+    interp.partLines.clear();
+    for (std::size_t i = 0; i < runs.size(); ++i) printLine(interp, runs[i].Text, i + 1 < runs.size());
+}
+
+bool applyTitleTag(Interpreter& interp, const std::string& tagText) {
+    auto eq = tagText.find('=');
+    interp.output.windowTitle = eq == std::string::npos ? std::string() : tagText.substr(eq + 1);
+    return true;
+}
+
+// ---- printer settings ---------------------------------------------------------
+bool selectPrinter(Interpreter&, const std::string&) { return true; }
+void setPaperFormat(Interpreter& interp, const std::string& format) { interp.device.paperFormat = format; }
+void setBin(Interpreter&, std::uint16_t) {}
+void setDuplex(Interpreter&, const std::string&) {}
+void setTrueTypeOption(Interpreter&, const std::string&) {}
+void setPageOrientation(Interpreter& interp, const std::string& name) {
+    interp.device.orientation = name == "LANDSCAPE" ? 1 : 0;
+}
+void setColorMode(Interpreter&, int) {}
+void getPrinterMetrics(Interpreter&) {}
+int selectedPrinterCopies(Interpreter&) { return 1; }
+
+// ---- end of a run -------------------------------------------------------------
+void writeHtmlNavigator(Interpreter&) {}
+void closeBackgroundPicture(Interpreter&) {}
+void sendFax(Interpreter&) {}
+int sendMail(Interpreter&, const std::string&) { return 0; }
+void runImageExport(Interpreter&) {}
+void closeExcelSideFile(Interpreter&) {}
+void deleteExcelSideFile(Interpreter& interp) { interp.ruler.sideFileName.clear(); }
+void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = false; }
+void printRecordedPages(Interpreter&) {}
+void createThumbnail(Interpreter&) {}
+
+// ---- option keywords of later features -------------------------------------------
+bool doHtmlTag(Interpreter&, const std::string&) { return true; }
+bool doSendMailTag(Interpreter&, const std::string&) { return false; }
+bool doMailTag(Interpreter&, const std::string&) { return false; }
+bool doPdfTag(Interpreter&, const std::string&) { return false; }
+void writeExcelFormula(Interpreter&, const std::string&) {}
+
+}  // namespace lumeck
