@@ -162,12 +162,19 @@ public:
     // Intersects the clip region with r; clearClip removes all clipping.
     void intersectClip(const Rect& r);
     void clearClip();
+    // The clip rectangle set through this canvas (every clip here is an
+    // intersection of rectangles), or none.
+    const std::optional<Rect>& clipRect() const { return clip_; }
 
 protected:
     // Device operations. The state (font, pen, brush, text reference) is
     // that of the canvas at the time of the call. Advances are the device
     // x distances between the glyph origins, one per byte, as doubles so
-    // that a scaled replay keeps the recorded layout.
+    // that a scaled replay keeps the recorded layout. textOut has already
+    // filled an opaque text background; doText draws the glyphs only.
+    // Shapes are only handed on when they draw something: doRectangle gets
+    // outline only for a pen that is not Clear, fill only for a brush that
+    // is not Clear. Rectangles arrive normalised (left <= right, top <= bottom).
     virtual void doText(double x, double y, std::string_view bytes,
                         const std::vector<double>& advances) = 0;
     virtual void doLine(Point from, Point to) = 0;
@@ -188,6 +195,7 @@ private:
     Brush brush_;
     TextReference textRef_ = TextReference::Top;
     Point penPos_;
+    std::optional<Rect> clip_;
 };
 
 }  // namespace lumeck

@@ -52,8 +52,17 @@ public:
     struct Record;  // defined in metafile.cpp
 private:
     friend class MetafileCanvas;
+    void play(Canvas& target, const Rect* dst) const;
     int width_ = 0, height_ = 0, dpiX_ = 0, dpiY_ = 0;
     std::vector<Record> records_;
+    // Pools the records point into, so that a record holds no heap data of
+    // its own: fonts are interned, text bytes, advances that differ from the
+    // font's own and polygon points are appended to shared buffers.
+    std::vector<Font> fonts_;
+    std::string bytes_;
+    std::vector<double> advances_;
+    std::vector<Point> points_;
+    std::vector<Picture> pictures_;
 };
 
 // Records every operation into a metafile. The metafile is complete when
@@ -64,6 +73,9 @@ public:
     ~MetafileCanvas() override;
     int dpiX() const override;
     int dpiY() const override;
+    // Releases the spare capacity of the recording buffers; drawing may go
+    // on afterwards.
+    void finish();
 
 protected:
     void doText(double x, double y, std::string_view bytes,
@@ -80,6 +92,7 @@ protected:
 
 private:
     Metafile& mf_;
+    std::uint32_t lastFont_ = 0;
 };
 
 }  // namespace lumeck
