@@ -1,0 +1,28 @@
+// The page list of PAGES= (comma-separated page numbers and ranges such as
+// 3-7) as intervals: which pages direct printing sends. The list is never
+// expanded into pages, so a range of two billion pages costs nothing.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace lumeck {
+
+struct PageInterval {
+    long long first = 0;
+    long long last = 0;  // inclusive; last < first lists nothing
+};
+
+// The items of a page list; an item that reads neither as a whole number
+// nor as two whole numbers joined by "-" lists no page. Numbers too large
+// for 64 bits are taken as the largest value.
+std::vector<PageInterval> parsePageList(std::string_view list);
+
+// True when the list is empty or one of its items lists the page.
+bool pageListed(std::string_view list, long long page);
+
+// True when the list is empty or it lists some page q with
+// page < q <= totalPages.
+bool morePagesListed(std::string_view list, long long page, long long totalPages);
+
+}  // namespace lumeck
