@@ -21,11 +21,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumeck::pdf {
 
-enum class FontMode { EmbedSubset, WinAnsi };
+// How text fonts are written. Text in a character set other than
+// Windows-1252 (and symbol fonts) is always written as an embedded subset,
+// since the simple encodings cannot express it.
+enum class FontMode {
+    EmbedSubset,  // TrueType embedded as a subset of the glyphs used (the default)
+    WinAnsi,      // simple TrueType fonts, WinAnsiEncoding, not embedded
+    EmbedFull,    // TrueType embedded whole
+    EmbedSymbol,  // only symbol fonts embedded (as subsets), others as WinAnsi
+    Standard14,   // the standard Type 1 fonts (Helvetica, Times, Courier), not embedded
+};
 
+// Document information; the texts are report bytes (Windows-1252).
 struct DocumentInfo {
     std::string title, author, subject, keywords, creator = "Lumeck", producer = "Lumeck";
 };
@@ -51,14 +62,22 @@ public:
     PdfWriter& operator=(const PdfWriter&) = delete;
 
     void setInfo(const DocumentInfo& info);
+    // Content streams are Flate-compressed unless switched off (for reading
+    // them in tests); fonts and pictures are always compressed.
     void setCompress(bool on);
+    // Font names (as the report names them, any case) never embedded: they
+    // are written as simple WinAnsi fonts where the text allows it.
+    void setExcludedFonts(const std::vector<std::string>& names);
 
-    // Starts a page and returns its canvas (valid until endPage).
+    // Starts a page and returns its canvas (valid until endPage). A page
+    // still open is ended first.
     Canvas& beginPage(const PageSetup& setup);
     void endPage();
     int pageCount() const;
 
-    // Writes fonts, pictures, the page tree and the trailer. Idempotent.
+    // Writes fonts, the page tree, the information and the trailer; ends an
+    // open page first. Idempotent. Throws std::runtime_error when the file
+    // cannot be written (so may beginPage/endPage).
     void finish();
     const std::string& path() const;
 

@@ -1,0 +1,95 @@
+// Fonts of a PDF document. Every (font file, em height, aspect, character
+// set) that the pages draw with becomes one font resource whose widths are
+// the font-metrics layer's advances, so the PDF places each glyph where the
+// other canvases do. By font mode a resource is
+//   - composite: Type0 / CIDFontType2 (or CIDFontType0 for CFF outlines)
+//     with Identity-H, codes = glyph ids, the font file embedded as a subset
+//     of the glyphs used (HarfBuzz, glyph ids kept) and a ToUnicode map;
+//   - simple: a TrueType font with WinAnsiEncoding and Widths, not embedded;
+//   - standard: one of the 14 standard Type 1 fonts with WinAnsiEncoding.
+// Font dictionaries are written when the document finishes.
+#pragma once
+
+#include "pdf_writer.h"
+
+#include "../platform/font_metrics.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lumeck::pdf {
+
+class ObjectFile;
+struct FaceData;
+
+// Line metrics of a face for underline and strike-out, in em units
+// (fractions of the em height), positive above the base line.
+struct LineMetrics {
+    double underlineTop = -0.1, underlineSize = 0.05;
+    double strikeTop = 0.3, strikeSize = 0.05;
+};
+
+struct FontResource {
+    enum class Kind { Composite, Simple, Standard };
+    Kind kind = Kind::Composite;
+    std::string name;  // resource name, "F1"
+    int object = 0;    // the font dictionary
+    FaceData* face = nullptr;  // the measured face (also for standard fonts)
+    std::string standardName;  // for Kind::Standard
+    int charset = 1;
+    std::array<unsigned, 256> glyph{};
+    std::array<double, 256> width{};      // text space units (1000 per em), as written
+    std::array<char32_t, 256> unicode{};
+    std::map<unsigned, double> glyphWidths;  // composite: the glyphs drawn, as in /W
+
+    // Whether the byte has something to draw (control bytes and bytes
+    // without a glyph in a composite font have not).
+    bool drawable(unsigned char b) const;
+    // Appends the code of byte b as hex digits, records its use and returns
+    // the width the PDF gives it (text space units).
+    double encode(unsigned char b, std::string& hex);
+    const LineMetrics& lines() const;
+    // The face found has no bold (italic) style of its own for a font that
+    // asks for it: the canvas then emboldens (slants) the outlines.
+    bool lacksBold(const Font& font) const;
+    bool lacksItalic(const Font& font) const;
+};
+
+class FontRegistry {
+public:
+    FontRegistry(ObjectFile& out, FontMode mode);
+    ~FontRegistry();
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+    // Family names (as reports name them) that are never embedded.
+    void setExcludedFonts(std::vector<std::string> names);
+
+    // The resource for text in `font` (its em height in dots) whose metrics
+    // are `fm`; aspect = horizontal / vertical resolution.
+    FontResource& resourceFor(const Font& font, const FontMetrics& fm, double aspect);
+
+    // Writes every font dictionary, descriptor, font file and ToUnicode map.
+    void writeAll();
+
+private:
+    FaceData* faceFor(const FontMetrics& fm);
+    FontResource::Kind kindFor(const Font& font, const FaceData* face) const;
+    void writeComposite(FaceData& face, const std::vector<FontResource*>& resources);
+    void writeSimple(FontResource& r);
+    void writeStandard(FontResource& r);
+
+    ObjectFile& out_;
+    FontMode mode_;
+    std::vector<std::string> excluded_;  // upper-cased
+    std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces_;
+    std::unordered_map<std::string, std::unique_ptr<FontResource>> resources_;
+    std::vector<FontResource*> order_;  // creation order, for stable output
+};
+
+}  // namespace lumeck::pdf

@@ -1,0 +1,257 @@
+#include "pdf_output.h"
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace lumeck::pdf {
+
+void appendInteger(std::string& out, long long value) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+}
+
+void appendNumber(std::string& out, double value, int decimals) {
+    if (!std::isfinite(value)) value = 0;
+    double rounded = std::round(value);
+    if (std::fabs(value - rounded) < 0.5 * std::pow(10.0, -decimals) && std::fabs(rounded) < 9e15) {
+        appendInteger(out, static_cast<long long>(rounded));
+        return;
+    }
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    char* end = res.ptr;
+    while (end > buf && end[-1] == '0') --end;
+    if (end > buf && end[-1] == '.') --end;
+    std::string_view s(buf, end - buf);
+    if (s == "-0" || s.empty()) s = "0";
+    out.append(s);
+}
+
+std::string number(double value, int decimals) {
+    std::string s;
+    appendNumber(s, value, decimals);
+    return s;
+}
+
+std::string pdfName(std::string_view name) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "/";
+    for (unsigned char c : name) {
+        bool plain = c > 32 && c < 127 && c != '#' && c != '/' && c != '(' && c != ')' && c != '<' &&
+                     c != '>' && c != '[' && c != ']' && c != '{' && c != '}' && c != '%';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '#';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string pdfLiteral(std::string_view bytes) {
+    std::string out = "(";
+    for (unsigned char c : bytes) {
+        switch (c) {
+        case '(': case ')': case '\\': out += '\\'; out += char(c); break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (c < 32) {
+                char buf[5] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7)), 0};
+                out += buf;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    out += ')';
+    return out;
+}
+
+std::string pdfHex(std::string_view bytes) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "<";
+    for (unsigned char c : bytes) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    out += '>';
+    return out;
+}
+
+namespace {
+
+// Decodes UTF-8; malformed sequences give U+FFFD.
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = s[i + k];
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out += ok ? cp : U'\uFFFD';
+        i += ok ? len : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string pdfTextString(std::string_view utf8) {
+    std::string be = "\xFE\xFF";
+    auto unit = [&](unsigned u) {
+        be += char(u >> 8);
+        be += char(u & 0xFF);
+    };
+    for (char32_t cp : decodeUtf8(utf8)) {
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(0xD800 + (cp >> 10));
+            unit(0xDC00 + (cp & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+    return pdfHex(be);
+}
+
+std::string deflateBytes(std::string_view data, int level) {
+    z_stream zs{};
+    if (deflateInit(&zs, level) != Z_OK) throw std::runtime_error("zlib: deflateInit failed");
+    std::string out;
+    out.resize(deflateBound(&zs, data.size()));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    int rc = deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END) throw std::runtime_error("zlib: deflate failed");
+    return out;
+}
+
+ObjectFile::ObjectFile(const std::string& path) : path_(path) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) throw std::runtime_error("Cannot create the PDF file \"" + path + "\".");
+    // The binary comment marks the file as binary for transfer programs.
+    put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+}
+
+ObjectFile::~ObjectFile() { close(); }
+
+void ObjectFile::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+int ObjectFile::allocate() {
+    offsets_.push_back(0);
+    return static_cast<int>(offsets_.size() - 1);
+}
+
+void ObjectFile::put(std::string_view s) {
+    if (!file_ || s.empty()) return;
+    if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) {
+        close();
+        throw std::runtime_error("Cannot write the PDF file \"" + path_ + "\".");
+    }
+    offset_ += s.size();
+}
+
+void ObjectFile::begin(int num) {
+    if (num <= 0 || num >= static_cast<int>(offsets_.size()))
+        throw std::logic_error("PDF object number out of range");
+    offsets_[num] = offset_;
+    std::string head;
+    appendInteger(head, num);
+    head += " 0 obj\n";
+    put(head);
+}
+
+void ObjectFile::writeObject(int num, std::string_view body) {
+    begin(num);
+    put(body);
+    put("\nendobj\n");
+}
+
+void ObjectFile::writeStream(int num, std::string_view dict, std::string_view data, bool compress,
+                             std::string_view filter) {
+    std::string packed;
+    if (compress) {
+        packed = deflateBytes(data);
+        data = packed;
+        filter = "/FlateDecode";
+    }
+    begin(num);
+    std::string head = "<<";
+    if (!dict.empty()) {
+        head += dict;
+        head += ' ';
+    }
+    head += "/Length ";
+    appendInteger(head, static_cast<long long>(data.size()));
+    if (!filter.empty()) {
+        head += " /Filter ";
+        head += filter;
+    }
+    head += ">>\nstream\n";
+    put(head);
+    put(data);
+    put("\nendstream\nendobj\n");
+}
+
+void ObjectFile::finish(int root, int info, std::string_view id) {
+    if (!file_) return;
+    for (size_t n = 1; n < offsets_.size(); ++n)
+        if (offsets_[n] == 0) writeObject(static_cast<int>(n), "null");
+    std::uint64_t xref = offset_;
+    std::string s = "xref\n0 ";
+    appendInteger(s, static_cast<long long>(offsets_.size()));
+    s += "\n0000000000 65535 f \n";
+    char entry[32];
+    for (size_t n = 1; n < offsets_.size(); ++n) {
+        std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[n]));
+        s += entry;
+    }
+    s += "trailer\n<</Size ";
+    appendInteger(s, static_cast<long long>(offsets_.size()));
+    s += " /Root ";
+    appendInteger(s, root);
+    s += " 0 R";
+    if (info > 0) {
+        s += " /Info ";
+        appendInteger(s, info);
+        s += " 0 R";
+    }
+    if (!id.empty()) {
+        std::string h = pdfHex(id);
+        s += " /ID [" + h + h + "]";
+    }
+    s += ">>\nstartxref\n";
+    appendInteger(s, static_cast<long long>(xref));
+    s += "\n%%EOF\n";
+    put(s);
+    bool bad = std::fflush(file_) != 0 || std::ferror(file_);
+    if (std::fclose(file_) != 0) bad = true;
+    file_ = nullptr;
+    if (bad) throw std::runtime_error("Cannot write the PDF file \"" + path_ + "\".");
+}
+
+}  // namespace lumeck::pdf

@@ -1,0 +1,645 @@
+// The PDF writer end to end: documents are written through the page canvas
+// and checked with qpdf and poppler's tools (structure, text positions,
+// page sizes, fonts, pictures, rendering).
+#include "pdf_tools.h"
+
+#include "pdf/pdf_writer.h"
+#include "platform/font_metrics.h"
+#include "platform/metafile.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace lumeck;
+using namespace lumeck::pdf;
+using namespace pdftest;
+
+namespace {
+
+constexpr int kDpi = 600;
+// A4 at 600 dpi.
+constexpr int kA4W = 4960, kA4H = 7016;
+
+Font makeFont(const std::string& name, double size, bool bold = false, bool italic = false, int dpi = kDpi) {
+    Font f;
+    f.name = name;
+    f.size = size;
+    f.height = static_cast<int>(std::lround(size * dpi / 72.0));
+    f.bold = bold;
+    f.italic = italic;
+    return f;
+}
+
+PageSetup a4(bool landscape = false, int originX = 0, int originY = 0) {
+    PageSetup s;
+    s.widthDots = landscape ? kA4H : kA4W;
+    s.heightDots = landscape ? kA4W : kA4H;
+    s.dpiX = s.dpiY = kDpi;
+    s.originX = originX;
+    s.originY = originY;
+    return s;
+}
+
+Picture checkerPicture(QColor a, QColor b, int size = 16) {
+    QImage img(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) img.setPixelColor(x, y, ((x / 4 + y / 4) % 2) ? a : b);
+    return Picture::fromImage(img);
+}
+
+class PdfWriterTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+
+    static void expectQpdfClean(const std::string& file) {
+        ToolResult r = runTool("qpdf", {"--check", q(file)});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("No syntax or stream encoding errors"), std::string::npos) << r.out;
+    }
+};
+
+// ---- structure -----------------------------------------------------------------
+
+TEST_F(PdfWriterTest, MultiPageDocumentWithFontsShapesAndPicturePassesQpdfCheck) {
+    std::string file = path("doc.pdf");
+    {
+        PdfWriter w(file);
+        Picture pic = checkerPicture(Qt::red, Qt::blue);
+        for (int p = 0; p < 3; ++p) {
+            Canvas& c = w.beginPage(a4(p == 1, 100, 120));
+            c.setBrush({clWhite, BrushStyle::Clear});
+            c.setFont(makeFont("Courier New", 12));
+            c.textOut(600, 600, "Courier line on page " + std::to_string(p + 1));
+            c.setFont(makeFont("Arial", 12, true));
+            c.textOut(600, 800, "Arial bold line");
+            c.setFont(makeFont("Times New Roman", 14, false, true));
+            c.textOut(600, 1000, "Times italic line");
+            c.setPen({rgb(200, 0, 0), 5, PenStyle::Solid});
+            c.setBrush({rgb(0, 200, 0), BrushStyle::Solid});
+            c.rectangle({600, 1200, 1800, 1800});
+            c.roundRect({2000, 1200, 3000, 1800}, 200, 200);
+            c.ellipse({600, 2000, 1800, 2600});
+            c.pie({2000, 2000, 3000, 3000}, {3000, 2500}, {2500, 2000});
+            c.setBrush({rgb(0, 0, 200), BrushStyle::DiagCross});
+            c.polygon({{600, 3200}, {1800, 3200}, {1200, 4000}});
+            c.setPen({clBlack, 1, PenStyle::DashDot});
+            c.moveTo(600, 4200);
+            c.lineTo(3000, 4200);
+            c.polyline({{600, 4300}, {1000, 4500}, {1400, 4300}});
+            c.intersectClip({600, 4600, 1200, 5000});
+            c.drawPicture({600, 4600, 1800, 5400}, pic);
+            c.clearClip();
+            c.drawPicture({2000, 4600, 2400, 5000}, pic, rgb(255, 0, 0));
+            w.endPage();
+        }
+        w.finish();
+        EXPECT_EQ(w.pageCount(), 3);
+    }
+    expectQpdfClean(file);
+    ToolResult info = runTool("pdfinfo", {q(file)});
+    EXPECT_EQ(infoField(info.out, "Pages"), "3");
+    ToolResult text = runTool("pdftotext", {q(file), "-"});
+    for (const char* s : {"Courier line on page 1", "Arial bold line", "Times italic line", "page 3"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+    ToolResult fonts = runTool("pdffonts", {q(file)});
+    for (const char* s : {"LiberationMono", "LiberationSans-Bold", "LiberationSerif-Italic"})
+        EXPECT_NE(fonts.out.find(s), std::string::npos) << s << "\n" << fonts.out;
+}
+
+TEST_F(PdfWriterTest, EmptyDocumentIsStillAValidFile) {
+    std::string file = path("empty.pdf");
+    { PdfWriter w(file); }
+    ToolResult r = runTool("qpdf", {"--check", q(file)});
+    EXPECT_NE(r.out.find("No syntax or stream encoding errors"), std::string::npos) << r.out;
+}
+
+TEST_F(PdfWriterTest, FileThatCannotBeCreatedThrows) {
+    EXPECT_THROW(PdfWriter(path("missing/folder/x.pdf")), std::runtime_error);
+}
+
+TEST_F(PdfWriterTest, DocumentInformationIsWrittenAsUnicode) {
+    std::string file = path("info.pdf");
+    {
+        PdfWriter w(file);
+        DocumentInfo info;
+        info.title = "Caf\xE9 report";  // Windows-1252 bytes
+        info.author = "A. Writer";
+        info.subject = "Tests";
+        w.setInfo(info);
+        w.beginPage(a4());
+    }
+    ToolResult r = runTool("pdfinfo", {q(file)});
+    EXPECT_EQ(infoField(r.out, "Title"), "Caf\xC3\xA9 report");
+    EXPECT_EQ(infoField(r.out, "Author"), "A. Writer");
+    EXPECT_EQ(infoField(r.out, "Subject"), "Tests");
+}
+
+TEST_F(PdfWriterTest, EachPageKeepsItsOwnSizeAndOrientation) {
+    std::string file = path("sizes.pdf");
+    {
+        PdfWriter w(file);
+        w.beginPage(a4(false));
+        w.beginPage(a4(true));  // ends the first page
+        PageSetup letter;       // Letter at 300 x 150 dpi
+        letter.dpiX = 300;
+        letter.dpiY = 150;
+        letter.widthDots = 2550;
+        letter.heightDots = 1650;
+        w.beginPage(letter);
+    }
+    ToolResult r = runTool("pdfinfo", {"-f", "1", "-l", "3", q(file)});
+    EXPECT_EQ(infoField(r.out, "Page    1 size"), "595.2 x 841.92 pts (A4)");
+    EXPECT_EQ(infoField(r.out, "Page    2 size"), "841.92 x 595.2 pts (A4)");
+    EXPECT_EQ(infoField(r.out, "Page    3 size"), "612 x 792 pts (letter)");
+}
+
+// ---- text ------------------------------------------------------------------------
+
+TEST_F(PdfWriterTest, WordsLieWhereTheDotsSay) {
+    std::string file = path("words.pdf");
+    const int ox = 100, oy = 120;
+    struct Case {
+        Font font;
+        int x, y;
+        TextReference ref;
+        std::string word;
+    };
+    std::vector<Case> cases = {
+        {makeFont("Courier New", 12), 600, 600, TextReference::Top, "Courier"},
+        {makeFont("Arial", 12, true), 2400, 600, TextReference::Baseline, "ArialBold"},
+        {makeFont("Times New Roman", 14, false, true), 600, 2000, TextReference::Top, "TimesItalic"},
+        {makeFont("Arial", 8), 3700, 6500, TextReference::Top, "Small"},
+    };
+    {
+        PdfWriter w(file);
+        Canvas& c = w.beginPage(a4(false, ox, oy));
+        c.setBrush({clWhite, BrushStyle::Clear});
+        for (const auto& k : cases) {
+            c.setFont(k.font);
+            c.setTextReference(k.ref);
+            c.textOut(k.x, k.y, k.word);
+        }
+    }
+    auto words = wordsOf(file);
+    const double pt = 72.0 / kDpi;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.word);
+        const Word* wd = findWord(words, k.word);
+        ASSERT_NE(wd, nullptr);
+        const FontMetrics& fm = fontMetrics(k.font);
+        double width = fm.width(k.word);
+        double baseline = k.y + oy + (k.ref == TextReference::Top ? fm.ascent : 0);
+        EXPECT_NEAR(wd->xMin, (k.x + ox) * pt, 0.05);
+        EXPECT_NEAR(wd->xMax, (k.x + ox + width) * pt, 0.05);
+        EXPECT_LT(wd->yMin, baseline * pt);
+        EXPECT_GT(wd->yMax, baseline * pt);
+        EXPECT_LT(wd->yMax - baseline * pt, k.font.height * pt * 0.5);
+    }
+}
+
+TEST_F(PdfWriterTest, CourierAtSixHundredDotsNeedsNoPositionAdjustments) {
+    // W holds the metrics' advances, so text drawn at them needs no TJ
+    // numbers: the content stream has plain glyph strings.
+    std::string file = path("plain.pdf");
+    {
+        PdfWriter w(file);
+        w.setCompress(false);
+        Canvas& c = w.beginPage(a4());
+        c.setBrush({clWhite, BrushStyle::Clear});
+        c.setFont(makeFont("Courier New", 12));
+        c.textOut(100, 100, "Hello, world");
+    }
+    ToolResult r = runTool("qpdf", {"--qdf", "--object-streams=disable", q(file), "-"});
+    size_t tj = r.out.find("] TJ");
+    ASSERT_NE(tj, std::string::npos) << r.out;
+    size_t open = r.out.rfind('[', tj);
+    std::string array = r.out.substr(open, tj - open);
+    EXPECT_EQ(array.find('>', 0), array.size() - 1) << array;  // one string, no numbers
+    EXPECT_NE(r.out.find("/W ["), std::string::npos);
+    EXPECT_NE(r.out.find(" 600"), std::string::npos);  // 60 dots at a 100-dot em
+}
+
+TEST_F(PdfWriterTest, StretchedReplayPlacesGlyphsAtTheScaledAdvances) {
+    Font f = makeFont("Arial", 10);
+    Metafile mf(kA4W, kA4H, kDpi, kDpi);
+    {
+        MetafileCanvas rec(mf);
+        rec.setBrush({clWhite, BrushStyle::Clear});
+        rec.setFont(f);
+        rec.textOut(600, 600, "Stretched");
+        rec.textOut(600, 1200, "Normal");
+    }
+    std::string file = path("stretch.pdf");
+    {
+        PdfWriter w(file);
+        Canvas& c = w.beginPage(a4());
+        // Twice as wide, same height: glyphs keep their font size but
+        // stand at doubled distances.
+        mf.replay(c, {0, 0, 2 * kA4W, kA4H});
+    }
+    auto words = wordsOf(file);
+    const double pt = 72.0 / kDpi;
+    double width = fontMetrics(f).width("Stretched");
+    // The glyphs stand apart, so the word may be split by pdftotext: take
+    // the extent of everything on the first line.
+    double xMin = 1e9, xMax = 0;
+    for (const auto& w : words)
+        if (w.yMin < 1000 * pt) xMin = std::min(xMin, w.xMin), xMax = std::max(xMax, w.xMax);
+    EXPECT_NEAR(xMin, 1200 * pt, 0.05);
+    // The last glyph starts at 2 * (width - its advance) and keeps its own width.
+    double lastAdvance = fontMetrics(f).advance['d'];
+    EXPECT_NEAR(xMax, (1200 + 2 * (width - lastAdvance) + lastAdvance) * pt, 0.3);
+}
+
+TEST_F(PdfWriterTest, RotatedTextRunsUpThePage) {
+    std::string file = path("rotated.pdf");
+    {
+        PdfWriter w(file);
+        Canvas& c = w.beginPage(a4());
+        c.setBrush({clWhite, BrushStyle::Clear});
+        Font f = makeFont("Arial", 12);
+        f.escapement = 900;
+        c.setFont(f);
+        c.setTextReference(TextReference::Baseline);
+        c.textOut(2000, 4000, "Upwards");
+    }
+    auto words = wordsOf(file);
+    const Word* wd = findWord(words, "Upwards");
+    ASSERT_NE(wd, nullptr);
+    const double pt = 72.0 / kDpi;
+    double width = fontMetrics(makeFont("Arial", 12)).width("Upwards");
+    EXPECT_NEAR(wd->yMax, 4000 * pt, 0.3);
+    EXPECT_NEAR(wd->yMin, (4000 - width) * pt, 0.3);
+    // The glyphs stand left of the base line (their tops point left).
+    EXPECT_LT(wd->xMin, 2000 * pt - 6);
+    EXPECT_GT(wd->xMax, 2000 * pt);
+    EXPECT_LT(wd->xMax, 2000 * pt + 4);
+}
+
+struct FontModeCase {
+    FontMode mode;
+    const char* type;      // pdffonts' type column
+    const char* embedded;  // "yes" or "no" in the emb column
+    const char* name;      // expected in the name column
+};
+
+class PdfFontModeTest : public PdfWriterTest, public ::testing::WithParamInterface<FontModeCase> {};
+
+TEST_P(PdfFontModeTest, FontsAreWrittenAsTheModeSaysAndTextExtracts) {
+    const FontModeCase& k = GetParam();
+    std::string file = path("mode.pdf");
+    {
+        PdfWriter w(file, k.mode);
+        Canvas& c = w.beginPage(a4());
+        c.setBrush({clWhite, BrushStyle::Clear});
+        c.setFont(makeFont("Arial", 12));
+        c.textOut(600, 600, "Caf\xE9 \x80 100 \x93quoted\x94");
+    }
+    expectQpdfClean(file);
+    ToolResult fonts = runTool("pdffonts", {q(file)});
+    // The single font line: name, type, encoding, emb, sub, uni, object.
+    size_t line = fonts.out.find('\n', fonts.out.find("----"));
+    std::string row = fonts.out.substr(line + 1);
+    EXPECT_NE(row.find(k.name), std::string::npos) << fonts.out;
+    EXPECT_NE(row.find(k.type), std::string::npos) << fonts.out;
+    std::string emb = std::string(" ") + k.embedded + " ";
+    EXPECT_NE(row.find(emb), std::string::npos) << fonts.out;
+    ToolResult text = runTool("pdftotext", {q(file), "-"});
+    EXPECT_NE(text.out.find("Caf\xC3\xA9 \xE2\x82\xAC 100 \xE2\x80\x9Cquoted\xE2\x80\x9D"), std::string::npos)
+        << text.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PdfFontModeTest,
+    ::testing::Values(FontModeCase{FontMode::EmbedSubset, "CID TrueType", "yes", "+LiberationSans"},
+                      FontModeCase{FontMode::EmbedFull, "CID TrueType", "yes", "LiberationSans"},
+                      FontModeCase{FontMode::WinAnsi, "TrueType", "no", "LiberationSans"},
+                      FontModeCase{FontMode::EmbedSymbol, "TrueType", "no", "LiberationSans"},
+                      FontModeCase{FontMode::Standard14, "Type 1", "no", "Helvetica"}));
+
+TEST_F(PdfWriterTest, TextOutsideWindows1252IsEmbeddedEvenInWinAnsiMode) {
+    std::string file = path("cyrillic.pdf");
+    {
+        PdfWriter w(file, FontMode::WinAnsi);
+        Canvas& c = w.beginPage(a4());
+        c.setBrush({clWhite, BrushStyle::Clear});
+        Font f = makeFont("Arial", 12);
+        f.charset = charset::Russian;
+        c.setFont(f);
+        c.textOut(600, 600, "\xCF\xF0\xE8\xE2\xE5\xF2");  // "Привет" in Windows-1251
+    }
+    expectQpdfClean(file);
+    ToolResult text = runTool("pdftotext", {q(file), "-"});
+    EXPECT_NE(text.out.find("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"), std::string::npos) << text.out;
+    ToolResult fonts = runTool("pdffonts", {q(file)});
+    EXPECT_NE(fonts.out.find("CID TrueType"), std::string::npos) << fonts.out;
+}
+
+TEST_F(PdfWriterTest, ExcludedFontIsNotEmbedded) {
+    std::string file = path("excluded.pdf");
+    {
+        PdfWriter w(file);
+        w.setExcludedFonts({"arial"});
+        Canvas& c = w.beginPage(a4());
+        c.setBrush({clWhite, BrushStyle::Clear});
+        c.setFont(makeFont("Arial", 12));
+        c.textOut(600, 600, "Plain");
+        c.setFont(makeFont("Courier New", 12));
+        c.textOut(600, 800, "Embedded");
+    }
+    ToolResult fonts = runTool("pdffonts", {q(file)});
+    std::istringstream rows(fonts.out);
+    std::string row;
+    int checked = 0;
+    while (std::getline(rows, row)) {
+        if (row.find("LiberationSans") != std::string::npos) {
+            EXPECT_NE(row.find(" no "), std::string::npos) << row;
+            ++checked;
+        }
+        if (row.find("LiberationMono") != std::string::npos) {
+            EXPECT_NE(row.find("CID TrueType"), std::string::npos) << row;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2) << fonts.out;
+}
+
+// ---- pictures --------------------------------------------------------------------
+
+TEST_F(PdfWriterTest, SamePictureOnTwoPagesIsOneObject) {
+    std::string file = path("pictures.pdf");
+    {
+        PdfWriter w(file);
+        Picture shared = checkerPicture(Qt::red, Qt::white);
+        Picture other = checkerPicture(Qt::green, Qt::white);
+        for (int p = 0; p < 2; ++p) {
+            Canvas& c = w.beginPage(a4());
+            c.drawPicture({100, 100, 600, 600}, shared);
+            c.drawPicture({700, 100, 1200, 600}, shared);
+            if (p == 1) c.drawPicture({100, 700, 600, 1200}, other);
+        }
+    }
+    expectQpdfClean(file);
+    ToolResult r = runTool("pdfimages", {"-list", q(file)});
+    // page num type width height color comp bpc enc interp object ID ...
+    std::istringstream rows(r.out);
+    std::string row;
+    std::map<int, std::set<int>> objectsByPage;
+    std::set<int> all;
+    while (std::getline(rows, row)) {
+        std::istringstream cols(row);
+        int page, num, w, h, comp, bpc, object, gen;
+        std::string type, color, enc, interp;
+        if (cols >> page >> num >> type >> w >> h >> color >> comp >> bpc >> enc >> interp >> object >> gen) {
+            objectsByPage[page].insert(object);
+            all.insert(object);
+        }
+    }
+    ASSERT_EQ(objectsByPage.size(), 2u) << r.out;
+    EXPECT_EQ(objectsByPage[1].size(), 1u) << r.out;
+    EXPECT_EQ(objectsByPage[2].size(), 2u) << r.out;
+    EXPECT_EQ(all.size(), 2u) << r.out;
+}
+
+TEST_F(PdfWriterTest, TransparentColourAndAlphaLetTheBackgroundShowThrough) {
+    // 72 dpi pages rendered at 144 dpi: dot (x, y) is pixel (2x+1, 2y+1).
+    std::string file = path("transparent.pdf");
+    PageSetup s;
+    s.widthDots = 200;
+    s.heightDots = 100;
+    {
+        PdfWriter w(file);
+        Canvas& c = w.beginPage(s);
+        c.setPen({clBlack, 0, PenStyle::Clear});
+        c.setBrush({rgb(0, 0, 255), BrushStyle::Solid});
+        c.fillRect({0, 0, 200, 100});
+        // Left: red and green halves, red transparent.
+        QImage keyed(2, 1, QImage::Format_RGB32);
+        keyed.setPixelColor(0, 0, Qt::red);
+        keyed.setPixelColor(1, 0, Qt::green);
+        c.drawPicture({0, 0, 80, 40}, Picture::fromImage(keyed), rgb(255, 0, 0));
+        // Right: an alpha picture, left half clear, right half opaque yellow.
+        QImage alpha(2, 1, QImage::Format_ARGB32);
+        alpha.setPixelColor(0, 0, QColor(255, 255, 0, 0));
+        alpha.setPixelColor(1, 0, QColor(255, 255, 0, 255));
+        c.drawPicture({100, 0, 180, 40}, Picture::fromImage(alpha));
+    }
+    expectQpdfClean(file);
+    QImage img = renderPage(file, 1, 144, dir.path());
+    ASSERT_FALSE(img.isNull());
+    auto at = [&](int x, int y) { return img.pixelColor(2 * x + 1, 2 * y + 1); };
+    EXPECT_EQ(at(20, 20), QColor(0, 0, 255));    // red keyed out
+    EXPECT_EQ(at(60, 20), QColor(0, 255, 0));    // green kept
+    EXPECT_EQ(at(120, 20), QColor(0, 0, 255));   // alpha 0
+    EXPECT_EQ(at(160, 20), QColor(255, 255, 0)); // opaque
+    EXPECT_EQ(at(60, 60), QColor(0, 0, 255));    // below the pictures
+}
+
+// ---- shapes, rendered ----------------------------------------------------------------
+
+class PdfRenderTest : public PdfWriterTest {
+protected:
+    // A 72 dpi page (a dot is a point) rendered at 144 dpi: dot (x, y) is
+    // sampled at its centre pixel (2x+1, 2y+1).
+    QImage draw(const std::function<void(Canvas&)>& paint, int w = 200, int h = 200) {
+        std::string file = path("render.pdf");
+        {
+            PdfWriter wr(file);
+            PageSetup s;
+            s.widthDots = w;
+            s.heightDots = h;
+            Canvas& c = wr.beginPage(s);
+            paint(c);
+        }
+        expectQpdfClean(file);
+        return renderPage(file, 1, 144, dir.path());
+    }
+    static bool ink(const QImage& img, int x, int y) { return img.pixelColor(2 * x + 1, 2 * y + 1) != QColor(Qt::white); }
+    static QColor colour(const QImage& img, int x, int y) { return img.pixelColor(2 * x + 1, 2 * y + 1); }
+};
+
+TEST_F(PdfRenderTest, ShapesLeaveOutTheRightAndBottomEdge) {
+    QImage img = draw([](Canvas& c) {
+        c.setPen({clBlack, 1, PenStyle::Solid});
+        c.setBrush({clBlack, BrushStyle::Solid});
+        c.fillRect({10, 10, 20, 20});
+        c.setBrush({clWhite, BrushStyle::Clear});
+        c.rectangle({40, 10, 50, 20});
+        c.moveTo(10, 40);
+        c.lineTo(20, 40);       // horizontal: dots 10..19
+        c.moveTo(40, 40);
+        c.lineTo(40, 50);       // vertical: dots 40..49
+        c.setPen({clBlack, 0, PenStyle::Solid});  // width 0 draws one dot wide
+        c.moveTo(60, 40);
+        c.lineTo(70, 40);
+    });
+    ASSERT_FALSE(img.isNull());
+    // fillRect covers 10..19.
+    EXPECT_TRUE(ink(img, 10, 10));
+    EXPECT_TRUE(ink(img, 19, 19));
+    EXPECT_FALSE(ink(img, 20, 15));
+    EXPECT_FALSE(ink(img, 15, 20));
+    EXPECT_FALSE(ink(img, 9, 15));
+    // Rectangle outline on dots 40 and 49 (and rows 10, 19), hollow inside.
+    EXPECT_TRUE(ink(img, 40, 15));
+    EXPECT_TRUE(ink(img, 49, 15));
+    EXPECT_TRUE(ink(img, 45, 10));
+    EXPECT_TRUE(ink(img, 45, 19));
+    EXPECT_FALSE(ink(img, 50, 15));
+    EXPECT_FALSE(ink(img, 45, 20));
+    EXPECT_FALSE(ink(img, 45, 15));
+    // Lines leave out their end point.
+    EXPECT_TRUE(ink(img, 10, 40));
+    EXPECT_TRUE(ink(img, 19, 40));
+    EXPECT_FALSE(ink(img, 20, 40));
+    EXPECT_FALSE(ink(img, 15, 41));
+    EXPECT_TRUE(ink(img, 40, 49));
+    EXPECT_FALSE(ink(img, 40, 50));
+    EXPECT_TRUE(ink(img, 60, 40));
+    EXPECT_TRUE(ink(img, 69, 40));
+    EXPECT_FALSE(ink(img, 65, 41));
+}
+
+TEST_F(PdfRenderTest, PieRunsCounterClockwiseFromStartToEnd) {
+    // Quarter from three o'clock to twelve o'clock, and its complement.
+    QImage img = draw([](Canvas& c) {
+        c.setPen({clBlack, 0, PenStyle::Clear});
+        c.setBrush({clBlack, BrushStyle::Solid});
+        c.pie({0, 0, 100, 100}, {100, 50}, {50, 0});
+        c.pie({100, 100, 200, 200}, {150, 100}, {200, 150});
+    });
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(ink(img, 75, 25));   // upper right
+    EXPECT_FALSE(ink(img, 25, 25));
+    EXPECT_FALSE(ink(img, 25, 75));
+    EXPECT_FALSE(ink(img, 75, 75));
+    EXPECT_FALSE(ink(img, 175, 125));  // the complement leaves the upper right out
+    EXPECT_TRUE(ink(img, 125, 125));
+    EXPECT_TRUE(ink(img, 125, 175));
+    EXPECT_TRUE(ink(img, 175, 175));
+}
+
+TEST_F(PdfRenderTest, EllipseAndRoundRectStayInsideTheirRectangle) {
+    QImage img = draw([](Canvas& c) {
+        c.setPen({clBlack, 1, PenStyle::Solid});
+        c.setBrush({rgb(255, 0, 0), BrushStyle::Solid});
+        c.ellipse({10, 10, 90, 50});
+        c.roundRect({10, 100, 90, 150}, 20, 20);
+    });
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(colour(img, 50, 30), QColor(255, 0, 0));
+    EXPECT_TRUE(ink(img, 10, 30));   // leftmost dot of the outline
+    EXPECT_TRUE(ink(img, 89, 30));   // rightmost
+    EXPECT_FALSE(ink(img, 90, 30));
+    EXPECT_FALSE(ink(img, 12, 12));  // outside the curve
+    EXPECT_EQ(colour(img, 50, 125), QColor(255, 0, 0));
+    EXPECT_TRUE(ink(img, 50, 100));
+    EXPECT_TRUE(ink(img, 50, 149));
+    EXPECT_FALSE(ink(img, 50, 150));
+    EXPECT_FALSE(ink(img, 10, 100));  // the corner is rounded off
+}
+
+TEST_F(PdfRenderTest, ClippingIntersectsAndClears) {
+    QImage img = draw([](Canvas& c) {
+        c.setPen({clBlack, 0, PenStyle::Clear});
+        c.setBrush({clBlack, BrushStyle::Solid});
+        c.intersectClip({0, 0, 100, 100});
+        c.intersectClip({50, 50, 150, 150});  // now 50..99
+        c.fillRect({0, 0, 200, 200});
+        c.clearClip();
+        c.fillRect({150, 0, 160, 10});
+    });
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(ink(img, 50, 50));
+    EXPECT_TRUE(ink(img, 99, 99));
+    EXPECT_FALSE(ink(img, 100, 75));
+    EXPECT_FALSE(ink(img, 49, 75));
+    EXPECT_FALSE(ink(img, 120, 120));
+    EXPECT_TRUE(ink(img, 155, 5));  // drawn after the clip was cleared
+}
+
+TEST_F(PdfRenderTest, HatchedBrushesAndDashedPensLeaveGaps) {
+    QImage img = draw([](Canvas& c) {
+        c.setPen({clBlack, 0, PenStyle::Clear});
+        c.setBrush({rgb(0, 0, 255), BrushStyle::Cross});
+        c.fillRect({0, 0, 100, 100});
+        c.setPen({clBlack, 1, PenStyle::Dash});
+        c.moveTo(0, 150);
+        c.lineTo(200, 150);
+    });
+    ASSERT_FALSE(img.isNull());
+    int blue = 0, white = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            QColor px = colour(img, x, y);
+            if (px == QColor(0, 0, 255)) ++blue;
+            else if (px == QColor(Qt::white)) ++white;
+        }
+    EXPECT_GT(blue, 500);
+    EXPECT_GT(white, 5000);
+    int inked = 0;
+    for (int x = 0; x < 200; ++x) inked += ink(img, x, 150);
+    EXPECT_GT(inked, 100);  // dashes of 18 with gaps of 6
+    EXPECT_LT(inked, 190);
+}
+
+TEST_F(PdfRenderTest, OpaqueTextBackgroundAndUnderline) {
+    Font f = makeFont("Arial", 20, false, false, 72);
+    f.underline = true;
+    QImage img = draw(
+        [&](Canvas& c) {
+            c.setBrush({rgb(255, 255, 0), BrushStyle::Solid});
+            c.setFont(f);
+            c.textOut(10, 10, "Mm");
+        },
+        200, 100);
+    ASSERT_FALSE(img.isNull());
+    const FontMetrics& fm = fontMetrics(f);
+    EXPECT_EQ(colour(img, 10 + fm.width("Mm") - 1, 11), QColor(255, 255, 0));  // cell background
+    // The underline runs below the base line across the whole run.
+    int base = 10 + fm.ascent;
+    int underlined = 0;
+    for (int y = base; y < 10 + fm.height; ++y) underlined += colour(img, 10 + fm.width("M") + 2, y) == QColor(Qt::black);
+    EXPECT_GT(underlined, 0);
+}
+
+// ---- streaming -----------------------------------------------------------------------
+
+TEST_F(PdfWriterTest, ThousandPagesAreWrittenToDiskAsEachPageEnds) {
+    std::string file = path("thousand.pdf");
+    std::uintmax_t halfway = 0;
+    {
+        PdfWriter w(file);
+        Font f = makeFont("Courier New", 10);
+        for (int p = 0; p < 1000; ++p) {
+            Canvas& c = w.beginPage(a4());
+            c.setBrush({clWhite, BrushStyle::Clear});
+            c.setFont(f);
+            for (int line = 0; line < 60; ++line)
+                c.textOut(300, 300 + line * 100, "Page " + std::to_string(p) + " line " + std::to_string(line) +
+                                                     " the quick brown fox jumps over the lazy dog");
+            w.endPage();
+            if (p == 499) halfway = std::filesystem::file_size(file);
+        }
+        w.finish();
+    }
+    std::uintmax_t total = std::filesystem::file_size(file);
+    // Half the pages are on disk when half the pages are done: nothing is
+    // held back for the end but the fonts and the page tree.
+    EXPECT_GT(halfway, total * 4 / 10);
+    ToolResult info = runTool("pdfinfo", {q(file)});
+    EXPECT_EQ(infoField(info.out, "Pages"), "1000");
+    expectQpdfClean(file);
+}
+
+}  // namespace
