@@ -1,0 +1,61 @@
+#include "image_resolution.h"
+
+#include "numbers.h"
+#include "strings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace lumeck {
+
+namespace {
+
+// Reads up to count bytes from offset; fewer when the file is shorter.
+std::string readBytes(const std::string& path, std::streamoff offset, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot open file " + path + ": " + std::strerror(errno));
+    std::string bytes(count, '\0');
+    in.seekg(offset);
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(in ? count : static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+unsigned byteAt(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+}  // namespace
+
+int bmpResolution(const std::string& path) {
+    // The low 16 bits of the header's horizontal pixels per metre.
+    const std::string bytes = readBytes(path, 38, 2);
+    if (bytes.size() < 2) return 0;
+    const unsigned perMetre = byteAt(bytes, 0) | (byteAt(bytes, 1) << 8);
+    return static_cast<int>(roundHalfEven(perMetre / 39.370079));
+}
+
+int jpegResolution(const std::string& path) {
+    // The marker is looked for among the first 50 bytes; its density may
+    // lie a few bytes beyond them.
+    constexpr std::size_t searched = 50;
+    const std::string bytes = readBytes(path, 0, searched + 10);
+    const std::string_view head = std::string_view(bytes).substr(0, searched);
+    const std::size_t at = head.find(std::string_view("JFIF\0", 5));
+    if (at == std::string_view::npos) return 0;
+    if (at + 9 >= bytes.size()) return 0;
+    return static_cast<int>((byteAt(bytes, at + 8) << 8) | byteAt(bytes, at + 9));
+}
+
+int imageResolution(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return 0;
+    const std::string extension = asciiUpper(std::filesystem::path(path).extension().string());
+    int dpi = 0;
+    if (extension == ".BMP") dpi = bmpResolution(path);
+    else if (extension == ".JPG") dpi = jpegResolution(path);
+    return dpi == 0 ? 96 : dpi;
+}
+
+}  // namespace lumeck

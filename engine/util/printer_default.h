@@ -1,0 +1,21 @@
+// The user's default printer.
+#pragma once
+
+#include <string>
+
+namespace lumeck {
+
+// When no default printer is set, makes the first installed printer the
+// default (a message box says so when there is no printer at all).
+void ensureDefaultPrinter();
+
+// Makes the first installed printer whose name equals name or begins with
+// it (ignoring case) the default, and returns the program's printer object
+// to the default printer. An empty name takes the first printer. When none
+// is found nothing changes and a message box says so; false then.
+bool selectDefaultPrinter(const std::string& name);
+
+// The default printer as "name,driver,port"; empty when there is none.
+std::string readDefaultPrinter();
+
+}  // namespace lumeck
