@@ -114,12 +114,10 @@ void Canvas::textOut(int x, int y, std::string_view bytes) {
         advances[i] = a;
         width += a;
     }
-    if (brush_.style != BrushStyle::Clear) {
+    if (brush_.style == BrushStyle::Solid) {
         // Opaque background: the whole text cell in the brush colour.
         int top = textRef_ == TextReference::Top ? y : y - fm.ascent;
-        Brush saved = brush_;
         Pen savedPen = pen_;
-        brush_ = {saved.color, BrushStyle::Solid};
         if (font_.escapement == 0) {
             doRectangle({x, top, x + width, top + fm.height}, false, true);
         } else {
@@ -130,10 +128,9 @@ void Canvas::textOut(int x, int y, std::string_view bytes) {
                 return Point{int(std::lround(x + dx * c + dy * s)), int(std::lround(y - dx * s + dy * c))};
             };
             double t = top - y, b = t + fm.height;
-            pen_ = {saved.color, 0, PenStyle::Clear};
+            pen_ = {brush_.color, 0, PenStyle::Clear};
             doPolygon({at(0, t), at(width, t), at(width, b), at(0, b)}, true);
         }
-        brush_ = saved;
         pen_ = savedPen;
     }
     doText(x, y, bytes, advances);

@@ -128,9 +128,10 @@ public:
     virtual int dpiY() const = 0;
 
     // ---- text -----------------------------------------------------------
-    // Draws bytes at (x, y). When the brush is not Clear the text cell is
-    // filled with the brush colour first (opaque background, as the
-    // framework canvas does).
+    // Draws bytes at (x, y). When the brush is Solid the text cell is filled
+    // with the brush colour first (opaque background); a Clear or hatched
+    // brush leaves the background as it is, as the framework canvas does
+    // (it sets a transparent background mode for every brush but a solid one).
     void textOut(int x, int y, std::string_view bytes);
     // Width and height of the bytes in the current font (advances from the
     // font-metrics layer; height = ascent + descent).

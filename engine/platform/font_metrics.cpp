@@ -227,6 +227,17 @@ private:
         else
             m->averageCharWidth = m->advance['x'];
         m->maxCharWidth = std::max(maxAdvance, scaled(f->max_advance_width, height, upem));
+
+        // FreeType gives the centre of the underline; GDI's cell wants its top.
+        m->underlineThickness = std::max(1, scaled(f->underline_thickness, height, upem));
+        m->underlinePosition = std::max(0, scaled(-long(f->underline_position), height, upem) - m->underlineThickness / 2);
+        if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+            m->strikeOutThickness = std::max(1, scaled(os2->yStrikeoutSize, height, upem));
+            m->strikeOutPosition = scaled(os2->yStrikeoutPosition, height, upem);
+        } else {
+            m->strikeOutThickness = m->underlineThickness;
+            m->strikeOutPosition = m->ascent / 3;
+        }
         return m;
     }
 
@@ -239,6 +250,9 @@ private:
         m.descent = height - m.ascent;
         m.height = height;
         m.averageCharWidth = m.maxCharWidth = adv;
+        m.underlineThickness = m.strikeOutThickness = std::max(1, height / 20);
+        m.underlinePosition = std::max(1, m.descent / 2);
+        m.strikeOutPosition = m.ascent / 3;
         m.isFixedPitch = true;
         m.isTrueType = false;
     }

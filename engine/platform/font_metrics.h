@@ -31,6 +31,12 @@ struct FontMetrics {
     std::string postScriptName;
     bool isFixedPitch = false;
     bool isTrueType = true;
+    // Decoration lines, in dots: the top of the underline below the base
+    // line, the top of the strike-out line above it, and their thickness.
+    int underlinePosition = 0;
+    int underlineThickness = 1;
+    int strikeOutPosition = 0;
+    int strikeOutThickness = 1;
 
     int width(std::string_view bytes) const {
         int w = 0;

@@ -27,16 +27,20 @@ TEST(Canvas, TextOutHandsOnTheFontAdvancesPerByte) {
     EXPECT_EQ(c.ops.size(), 1u);
 }
 
-TEST(Canvas, OpaqueBrushFillsTheTextCellFirstInSolidBrushColour) {
-    for (BrushStyle style : {BrushStyle::Solid, BrushStyle::Cross}) {
-        RecordingCanvas c = courierCanvas(style);
-        c.textOut(10, 20, "abc");
-        ASSERT_EQ(c.ops.size(), 2u);
-        EXPECT_EQ(c.ops[0], "rect 10,20,190,133 fill pen=1/0/0 brush=0/" + std::to_string(rgb(1, 2, 3)));
-        EXPECT_EQ(c.ops[1].substr(0, 14), "text 10,20 'ab");
-        EXPECT_EQ(c.brush().style, style);  // restored
-    }
-    // Base line reference: the cell starts one ascent above y.
+TEST(Canvas, SolidBrushFillsTheTextCellFirst) {
+    RecordingCanvas c = courierCanvas(BrushStyle::Solid);
+    c.textOut(10, 20, "abc");
+    ASSERT_EQ(c.ops.size(), 2u);
+    EXPECT_EQ(c.ops[0], "rect 10,20,190,133 fill pen=1/0/0 brush=0/" + std::to_string(rgb(1, 2, 3)));
+    EXPECT_EQ(c.ops[1].substr(0, 14), "text 10,20 'ab");
+    // A hatched brush, like a clear one, leaves the background alone.
+    RecordingCanvas hatched = courierCanvas(BrushStyle::Cross);
+    hatched.textOut(10, 20, "abc");
+    ASSERT_EQ(hatched.ops.size(), 1u);
+}
+
+TEST(Canvas, OpaqueTextCellOnTheBaseLine) {
+    // The cell starts one ascent above y.
     RecordingCanvas c = courierCanvas(BrushStyle::Solid);
     c.setTextReference(TextReference::Baseline);
     c.textOut(10, 200, "a");
