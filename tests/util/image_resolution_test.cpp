@@ -1,32 +1,19 @@
 #include "util/image_resolution.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 using namespace lumeck;
 namespace fs = std::filesystem;
 
 namespace {
 
-class ImageFiles : public ::testing::Test {
+class ImageFiles : public ScratchFolder {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("lumeck-images-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
     // A BMP header whose horizontal pixels-per-metre field is perMetre.
     static std::string bmp(unsigned perMetre) {
         std::string bytes(54, '\0');
@@ -53,7 +40,6 @@ protected:
         return bytes;
     }
 
-    fs::path folder_;
 };
 
 TEST_F(ImageFiles, BmpResolutionReadsTheLowHalfOfPixelsPerMetre) {

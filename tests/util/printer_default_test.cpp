@@ -61,6 +61,13 @@ protected:
         setPrinterSystem(std::make_unique<FakeSystem>(names, defaultName, &changes_));
     }
     void TearDown() override { setPrinterSystem(nullptr); }
+    void expectOneMessage(const std::string& text, const std::string& caption, MsgIcon icon) {
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        const MessageRequest& m = messages_.messages()[0];
+        EXPECT_EQ(m.text, text);
+        EXPECT_EQ(m.caption, caption);
+        EXPECT_EQ(m.icon, icon);
+    }
     std::vector<std::string> changes_;  // every setDefaultPrinter call
     MessageRecorder messages_;
 };
@@ -102,11 +109,7 @@ TEST_F(DefaultPrinter, SelectOfAnUnknownPrinterWarnsAndChangesNothing) {
     EXPECT_FALSE(selectDefaultPrinter("Laser"));  // not a prefix
     EXPECT_TRUE(changes_.empty());
     EXPECT_EQ(readDefaultPrinter(), "Label,fake,port");
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    const MessageRequest& m = messages_.messages()[0];
-    EXPECT_EQ(m.text, "Printer 'Laser' not found.");
-    EXPECT_EQ(m.caption, "Morvane (setDefaultPrinter)");
-    EXPECT_EQ(m.icon, MsgIcon::Warning);
+    expectOneMessage("Printer 'Laser' not found.", "Morvane (setDefaultPrinter)", MsgIcon::Warning);
 }
 
 TEST_F(DefaultPrinter, EnsureKeepsAnExistingDefault) {
@@ -129,11 +132,7 @@ TEST_F(DefaultPrinter, EnsureWithoutPrintersSaysAbortAndChangesNothing) {
     ensureDefaultPrinter();
     EXPECT_TRUE(changes_.empty());
     EXPECT_EQ(readDefaultPrinter(), "");
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    const MessageRequest& m = messages_.messages()[0];
-    EXPECT_EQ(m.text, "Printer '' not found.\nAbort (No printer).");
-    EXPECT_EQ(m.caption, "Morvane");
-    EXPECT_EQ(m.icon, MsgIcon::Error);
+    expectOneMessage("Printer '' not found.\nAbort (No printer).", "Morvane", MsgIcon::Error);
 }
 
 }  // namespace

@@ -2,17 +2,15 @@
 
 #include "platform/messages.h"
 
-#include <QCoreApplication>
+#include "scratch_folder.h"
+
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace lumeck;
 namespace fs = std::filesystem;
@@ -37,32 +35,31 @@ TEST(SplitArguments, SplitsAtBlanksAndHonoursDoubleQuotes) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(splitArguments(text), expected) << text;
 }
 
-class ShellFolder : public ::testing::Test {
+class ShellFolder : public ScratchFolder {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("lumeck-shell-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
+        ScratchFolder::SetUp();
         savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     }
     void TearDown() override {
         ::setenv("PATH", savedPath_.c_str(), 1);
-        fs::remove_all(folder_);
+        ScratchFolder::TearDown();
     }
 
     // An executable shell script in the folder.
     std::string script(const std::string& name, const std::string& body) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        const std::string path = write(name, "#!/bin/sh\n" + body + "\n");
         fs::permissions(path, fs::perms::owner_all);
-        return path.string();
+        return path;
     }
 
-    std::string read(const std::string& name) {
-        std::ifstream in(folder_ / name);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+    // A program of that name on PATH, ahead of the system's ones.
+    void onPath(const std::string& name, const std::string& body) {
+        fs::create_directories(folder_ / "bin");
+        script("bin/" + name, body);
+        ::setenv("PATH", ((folder_ / "bin").string() + ":" + savedPath_).c_str(), 1);
     }
 
-    fs::path folder_;
     std::string savedPath_;
 };
 
@@ -80,9 +77,7 @@ TEST_F(ShellFolder, FindsARelativeProgramInTheFolderAndABareNameOnPath) {
     EXPECT_EQ(shellExecuteAndWait("here.sh", "", folder_.string(), 1), 0);
     EXPECT_EQ(read("out.txt"), "here\n");
 
-    fs::create_directories(folder_ / "bin");
-    script("bin/lumeck-test-tool", "echo \"tool $1\" > tool.txt");
-    ::setenv("PATH", ((folder_ / "bin").string() + ":" + savedPath_).c_str(), 1);
+    onPath("lumeck-test-tool", "echo \"tool $1\" > tool.txt");
     EXPECT_EQ(shellExecuteAndWait("lumeck-test-tool", "x", folder_.string(), -1), 0);
     EXPECT_EQ(read("tool.txt"), "tool x\n");
 }
@@ -117,10 +112,8 @@ TEST_F(ShellFolder, AMissingWorkingFolderIsAFailedStart) {
 }
 
 TEST_F(ShellFolder, DocumentsAndAddressesGoToTheDesktopOpener) {
-    fs::create_directories(folder_ / "bin");
-    script("bin/xdg-open", "echo \"$@\" >> \"" + (folder_ / "opened.txt").string() + "\"");
-    ::setenv("PATH", ((folder_ / "bin").string() + ":" + savedPath_).c_str(), 1);
-    std::ofstream(folder_ / "report.pdf") << "%PDF";
+    onPath("xdg-open", "echo \"$@\" >> \"" + (folder_ / "opened.txt").string() + "\"");
+    write("report.pdf", "%PDF");
 
     MessageRecorder recorder;
     EXPECT_EQ(shellExecuteAndWait("report.pdf", "ignored", folder_.string(), -1), 0);
@@ -132,10 +125,8 @@ TEST_F(ShellFolder, DocumentsAndAddressesGoToTheDesktopOpener) {
 }
 
 TEST_F(ShellFolder, AnOpenerThatCannotOpenTheDocumentIsAFailure) {
-    fs::create_directories(folder_ / "bin");
-    script("bin/xdg-open", "exit 4");
-    ::setenv("PATH", ((folder_ / "bin").string() + ":" + savedPath_).c_str(), 1);
-    std::ofstream(folder_ / "data.xyz") << "?";
+    onPath("xdg-open", "exit 4");
+    write("data.xyz", "?");
     MessageRecorder recorder;
     EXPECT_EQ(shellExecuteAndWait("data.xyz", "", folder_.string(), -1), -1);
     EXPECT_EQ(recorder.messages().size(), 1u);
