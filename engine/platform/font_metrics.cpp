@@ -228,6 +228,12 @@ private:
             m->averageCharWidth = m->advance['x'];
         m->maxCharWidth = std::max(maxAdvance, scaled(f->max_advance_width, height, upem));
 
+        m->italicFace = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+        if (os2 && os2->version != 0xFFFF && os2->usWeightClass > 0)
+            m->weight = os2->usWeightClass;
+        else
+            m->weight = (f->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+
         // FreeType gives the centre of the underline; GDI's cell wants its top.
         m->underlineThickness = std::max(1, scaled(f->underline_thickness, height, upem));
         m->underlinePosition = std::max(0, scaled(-long(f->underline_position), height, upem) - m->underlineThickness / 2);

@@ -37,6 +37,13 @@ struct FontMetrics {
     int underlineThickness = 1;
     int strikeOutPosition = 0;
     int strikeOutThickness = 1;
+    // The face found: its weight (100..900, 400 regular, 700 bold) and
+    // whether it is italic. A bold or italic font whose face is not gets a
+    // synthesized style when drawn (emboldened outlines, a slant of 12 degrees).
+    int weight = 400;
+    bool italicFace = false;
+    bool lacksBold(const Font& f) const { return f.bold && weight < 600 && !file.empty(); }
+    bool lacksItalic(const Font& f) const { return f.italic && !italicFace && !file.empty(); }
 
     int width(std::string_view bytes) const {
         int w = 0;

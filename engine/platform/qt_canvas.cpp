@@ -226,11 +226,29 @@ void QtCanvas::doText(double x, double y, std::string_view bytes, const std::vec
             pos += i < advances.size() ? advances[i] : 0;
         }
         if (!glyphs.isEmpty()) {
-            QGlyphRun run;
-            run.setRawFont(raw);
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            painter_.drawGlyphRun(QPointF(0, base), run);
+            painter_.save();
+            painter_.translate(0, base);
+            if (fm.lacksItalic(f))
+                painter_.setTransform(QTransform(1, 0, -std::tan(12.0 * std::numbers::pi / 180.0), 1, 0, 0), true);
+            if (fm.lacksBold(f)) {
+                // Emboldened: the outlines filled and stroked a thirtieth of
+                // the em wide, as the PDF writer does it.
+                QPainterPath outlines;
+                for (qsizetype i = 0; i < glyphs.size(); ++i)
+                    outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
+                QPen stroke(color, pixelSize / 30.0);
+                stroke.setJoinStyle(Qt::RoundJoin);
+                painter_.setRenderHint(QPainter::Antialiasing, painter_.testRenderHint(QPainter::TextAntialiasing));
+                painter_.fillPath(outlines, color);
+                painter_.strokePath(outlines, stroke);
+            } else {
+                QGlyphRun run;
+                run.setRawFont(raw);
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                painter_.drawGlyphRun(QPointF(0, 0), run);
+            }
+            painter_.restore();
         }
     } else {
         // No font file: let Qt pick a font, still one character per advance.

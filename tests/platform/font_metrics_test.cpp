@@ -131,3 +131,19 @@ TEST(FontMetrics, InstalledFamiliesAreSortedAndIncludeTheWindowsNames) {
     for (const char* n : {"Arial", "Courier New", "Times New Roman", "Liberation Sans"})
         EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
 }
+
+TEST(FontMetrics, StylesTheFaceLacksAreMarkedForSynthesis) {
+    Font bold = font("Arial", 100, true, true);
+    const FontMetrics& sans = fontMetrics(bold);
+    EXPECT_GE(sans.weight, 600);
+    EXPECT_TRUE(sans.italicFace);
+    EXPECT_FALSE(sans.lacksBold(bold));
+    EXPECT_FALSE(sans.lacksItalic(bold));
+    // The symbol font has a regular face only.
+    Font sym = font("Standard Symbols PS", 100, true, true);
+    const FontMetrics& fm = fontMetrics(sym);
+    EXPECT_EQ(fm.familyName, "Standard Symbols PS");
+    EXPECT_TRUE(fm.lacksBold(sym));
+    EXPECT_TRUE(fm.lacksItalic(sym));
+    EXPECT_FALSE(fontMetrics(font("Arial", 100)).lacksBold(font("Arial", 100)));
+}

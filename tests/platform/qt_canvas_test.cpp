@@ -303,3 +303,23 @@ TEST(QtCanvas, ReplayedPageLooksLikeTheDirectDrawing) {
     QImage replayed = render(320, 320, [&](QtCanvas& c) { mf.replay(c); });
     EXPECT_EQ(direct, replayed);
 }
+
+TEST(QtCanvas, MissingBoldAndItalicAreSynthesized) {
+    auto draw = [](bool bold, bool italic) {
+        return render(400, 150, [&](QtCanvas& c) {
+            c.setFont(font("Standard Symbols PS", 100, bold, italic));
+            c.textOut(20, 10, "abc");
+        });
+    };
+    auto ink = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    };
+    QImage regular = draw(false, false), bold = draw(true, false), italic = draw(false, true);
+    EXPECT_GT(ink(regular), 500);
+    EXPECT_GT(ink(bold), ink(regular) * 11 / 10);
+    EXPECT_NE(italic, regular);
+    EXPECT_GT(inkBox(italic).right, inkBox(regular).right);  // the tops lean right
+}
