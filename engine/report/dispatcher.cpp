@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
+#include <optional>
+
+#include "util/strings.h"
 
 namespace lumeck {
 
@@ -64,5 +66,96 @@ bool dispatchToHandlers(Interpreter& interp, const std::string& tagText) {
 }
 
 TagResult doTagAt(Interpreter&, const std::string&) { return TagResult::Accepted; }
+
+bool maskMatches(std::string_view mask, std::string_view text) {
+    // Iterative wildcard match with one back-tracking point for the last "*".
+    std::size_t m = 0, t = 0;
+    std::size_t starMask = std::string_view::npos, starText = 0;
+    auto setMatches = [&](std::size_t& pos, char c) -> std::optional<bool> {
+        // pos is at "["; on success it moves past the closing "]".
+        std::size_t close = mask.find(']', pos + 2);
+        if (close == std::string_view::npos) return std::nullopt;  // no set: "[" is a character
+        std::string_view set = mask.substr(pos + 1, close - pos - 1);
+        bool negate = !set.empty() && set[0] == '!';
+        if (negate) set.remove_prefix(1);
+        bool hit = false;
+        const char uc = upperAscii(c);
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            if (i + 2 < set.size() && set[i + 1] == '-') {
+                char lo = upperAscii(set[i]), hi = upperAscii(set[i + 2]);
+                if (uc >= lo && uc <= hi) hit = true;
+                i += 2;
+            } else if (upperAscii(set[i]) == uc) {
+                hit = true;
+            }
+        }
+        pos = close + 1;
+        return hit != negate;
+    };
+    while (t < text.size()) {
+        if (m < mask.size()) {
+            char mc = mask[m];
+            if (mc == '*') {
+                starMask = m++;
+                starText = t;
+                continue;
+            }
+            if (mc == '?') {
+                ++m;
+                ++t;
+                continue;
+            }
+            if (mc == '[') {
+                std::size_t pos = m;
+                auto r = setMatches(pos, text[t]);
+                if (r.has_value()) {
+                    if (*r) {
+                        m = pos;
+                        ++t;
+                        continue;
+                    }
+                } else if (text[t] == '[') {
+                    ++m;
+                    ++t;
+                    continue;
+                }
+            } else if (upperAscii(mc) == upperAscii(text[t])) {
+                ++m;
+                ++t;
+                continue;
+            }
+        }
+        if (starMask == std::string_view::npos) return false;
+        m = starMask + 1;
+        t = ++starText;
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+bool Interpreter::doTag(const std::string& tagText) {
+    // 1. Ignore masks: a matching tag is consumed without a trace.
+    if (ignoreMasks_)
+        for (const auto& mask : *ignoreMasks_)
+            if (maskMatches(mask, tagText)) return true;
+
+    // 2. Name and value.
+    const std::string restored = restoreEscapes(tagText);
+    tagName_ = asciiUpper(restored);
+    const auto eq = tagName_.find('=');
+    tagValue_ = eq == std::string::npos ? std::string() : tagName_.substr(eq + 1);
+
+    // 3. Option keywords, in their order; a keyword that answers NotMine
+    // lets the tests go on.
+    for (const auto& row : optionKeywords()) {
+        if (!keywordMatches(row, tagName_)) continue;
+        TagResult r = row.handler(*this, restored);
+        if (r != TagResult::NotMine) return r == TagResult::Accepted;
+    }
+
+    // 4. The handler of the first character, after the output is open.
+    startOutput(*this);
+    return dispatchToHandlers(*this, restored);
+}
 
 }  // namespace lumeck

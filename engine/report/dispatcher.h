@@ -74,8 +74,12 @@ struct KeywordRow {
 // The 48 option keywords in their test order.
 const std::vector<KeywordRow>& optionKeywords();
 
-// The first keyword row that matches the upper-cased tag name, or nullptr.
-const KeywordRow* findKeyword(std::string_view tagName);
+// True when the row's word (or its alternative) matches the upper-cased
+// tag name.
+bool keywordMatches(const KeywordRow& row, std::string_view tagName);
+
+// The handler of tags beginning with "@": accepted, nothing else.
+TagResult doTagAt(Interpreter& interp, const std::string& tagText);
 
 // ---- ignore masks ----------------------------------------------------------
 

@@ -1,15 +1,82 @@
-// The report run: reset, options, the line loop, the end of a run, the
+// The report run: reset, options, the line loop, the end of a run and the
 // clean-up.
 #include "interpreter.h"
 
 #include "dispatcher.h"
 #include "output.h"
+#include "printer_settings.h"
+#include "run_hooks.h"
+
+#include "pageprinter/page_printer.h"
+#include "pageprinter/page_printer_state.h"
+#include "platform/crash_reporter.h"
+#include "platform/deliverable.h"
+#include "platform/messages.h"
+#include "platform/printers/printers.h"
+#include "platform/process.h"
+#include "util/numbers.h"
+#include "util/strings.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
 
 namespace lumeck {
 
 namespace {
+
 bool g_runUnderWay = false;
+
+constexpr char FormFeed = 12;
+constexpr std::size_t LongLine = 2000;
+
+// Asks the application to end when it next looks at its event queue.
+void requestApplicationTerminate() {
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// The name of the tag at the start of rest (which begins with "<") as the
+// collected alignment runs see it: upper-cased, a leading "/" dropped, cut
+// at its first "=".
+std::string comingTagName(std::string_view rest) {
+    std::size_t close = rest.find('>');
+    std::string name = close == std::string_view::npos ? std::string() : asciiUpper(rest.substr(1, close - 1));
+    if (!name.empty() && name[0] == '/') name.erase(0, 1);
+    if (auto eq = name.find('='); eq != std::string::npos) name.resize(eq);
+    return name;
+}
+
+// Tags that leave a justified line collecting: style, colour, font name and
+// font size.
+bool keepsCollecting(const std::string& name) {
+    if (name.empty()) return false;
+    if (name == "U" || name == "B" || name == "I" || name == "K") return true;
+    if (name.rfind("FGCOLOR", 0) == 0) return true;
+    if (name[0] == 'F') {
+        for (const char* not_font : {"FAX", "FROM", "FILL", "FORMAT", "FRAME"})
+            if (name.rfind(not_font, 0) == 0) return false;
+        return true;
+    }
+    if (name[0] == 'P') {
+        std::string_view size = std::string_view(name).substr(1);
+        for (char c : size)
+            if (c < '0' || c > '9') return false;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 RunProgress::~RunProgress() = default;
 
@@ -20,13 +87,13 @@ ProcessState& processState() {
 
 const std::string* NamedPositions::find(const std::string& name) const {
     for (const auto& e : entries)
-        if (e.first == name) return &e.second;
+        if (sameText(e.first, name)) return &e.second;
     return nullptr;
 }
 
 void NamedPositions::set(const std::string& name, const std::string& value) {
     for (auto& e : entries)
-        if (e.first == name) {
+        if (sameText(e.first, name)) {
             e.second = value;
             return;
         }
@@ -34,64 +101,528 @@ void NamedPositions::set(const std::string& name, const std::string& value) {
 }
 
 Interpreter::Interpreter() = default;
-Interpreter::~Interpreter() = default;
+
+Interpreter::~Interpreter() {
+    // A form destroyed in the middle of a run (an exception its caller
+    // swallowed) must not leave the process marked as running.
+    if (running_) g_runUnderWay = false;
+}
 
 bool Interpreter::runUnderWay() { return g_runUnderWay; }
 
 std::string Interpreter::interpreterCaption() { return std::string("Morvane version ") + versionText; }
 
+Font Interpreter::currentFont() const { return canvas ? canvas->font() : Font{}; }
+
+int Interpreter::referencePageNumber() const {
+    if (output.directPrinting || output.pdfDirect) return 0;
+    if (pagePrinter && pagePrinter->Recording) return int(pagePrinter->GetPageNumber());
+    return output.pageCounter;
+}
+
+// ---- crash report -------------------------------------------------------------
+
+void Interpreter::ensureCrashLists() {
+    if (crashListsExist_) return;
+    crashListsExist_ = true;
+    crashFiles_.clear();
+    crashData_.clear();
+}
+
+void Interpreter::addCrashFile(const std::string& path) {
+    ensureCrashLists();
+    crashFiles_.push_back(path);
+    publishCrashReport();
+}
+
+void Interpreter::addCrashData(const std::string& line) {
+    ensureCrashLists();
+    crashData_.push_back(line);
+    publishCrashReport();
+}
+
+void Interpreter::publishCrashReport() { crash::setReport(crashFiles_, crashData_); }
+
+// ---- the run --------------------------------------------------------------------
+
 void Interpreter::FillFile() {
-    if (g_runUnderWay) throw ReportRunError("A report run is already under way in this process.");
+    if (g_runUnderWay)
+        throw ReportRunError("A report is being run in this process already; a second run cannot start "
+                             "before it ends.");
     g_runUnderWay = true;
     running_ = true;
-    struct Guard {
-        Interpreter& i;
-        ~Guard() {
-            i.running_ = false;
+    endRunDone_ = false;
+    struct RunFlag {
+        Interpreter& interp;
+        ~RunFlag() {
+            interp.running_ = false;
             g_runUnderWay = false;
         }
-    } guard{*this};
+    } flag{*this};
+    crash::install();
+    try {
+        runReport();
+    } catch (...) {
+        // Whatever ended the run, the next run of this process starts clean.
+        if (!endRunDone_) {
+            try {
+                endRun();
+            } catch (...) {
+            }
+        }
+        progress.reset();
+        reportFile_.close();
+        throw;
+    }
+}
+
+void Interpreter::runReport() {
     resetInterpreter();
-    endRun();
+    PagePrnt::ReportFileName = reportFileName;
+    addCrashFile(reportFileName);
+    addCrashData("FileName=" + reportFileName);
+
+    getPrinterMetrics(*this);
+    if (!reportFile_.open(reportFileName))
+        throw ReportIoError("Cannot open the report file \"" + reportFileName + "\".");
+
+    geometry.leftOffset = 0;
+    geometry.topOffset = 0;
+    position.currentX = 0;
+    position.currentY = geometry.topOffset - lineStep();
+
+    readOptionsFile("Lumeck.opt");
+    readIgnoreFile("Lumeck.ign");
+
+    if (progressFactory && !inActiveX()) {
+        RunProgressSetup setup;
+        setup.caption = interpreterCaption() + " - Rendering...";
+        setup.totalPages = output.totalPages;
+        setup.page = output.pageCounter;
+        if (output.directPrinting)
+            setup.info1 = "Direct printing...";
+        else if (output.pdfDirect)
+            setup.info1 = "PDF direct export...";
+        progress = progressFactory(setup);
+        if (progress) progress->processMessages();
+    }
+
+    if (!runLines()) return;  // abandoned
+    endOfRun();
 }
 
-void Interpreter::resetInterpreter() {}
-void Interpreter::endRun() {}
-void Interpreter::resetPrinter() {}
+void Interpreter::resetInterpreter() {
+    // 1. Caption and temporary folder.
+    tempFolder = lumeck::tempFolder();
 
-bool Interpreter::doTag(const std::string& tagText) {
-    tagName_ = restoreEscapes(tagText);
-    for (auto& c : tagName_)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    auto eq = tagName_.find('=');
-    tagValue_ = eq == std::string::npos ? std::string() : tagName_.substr(eq + 1);
-    if (const KeywordRow* row = findKeyword(tagName_)) return row->handler(*this, restoreEscapes(tagText)) == TagResult::Accepted;
-    startOutput(*this);
-    return dispatchToHandlers(*this, restoreEscapes(tagText));
+    // 2. A new search index; merging off.
+    searchIndex.startRun();
+    closeMergeInput();
+
+    // 3. No printer at all.
+    if (printerSystem().printers().empty()) {
+        showMessage(interpreterCaption(), "You don't have any printer, abort.", MsgIcon::None);
+        terminateRequested = true;
+        requestApplicationTerminate();
+    }
+
+    // 4. The printer back to the system default.
+    try {
+        resetPrinter();
+    } catch (...) {
+    }
+
+    // 5. The defaults of every state group.
+    geometry = PageGeometry{};
+    position = DrawPosition{};
+    text = TextState{};
+    frame = FrameState{};
+    namedPositions = NamedPositions{};
+    output = OutputMode{};
+    device = DeviceSettings{};
+    pens = PenState{};
+    background = BackgroundState{};
+    saved = SavedState{};
+    pdf = PdfSettings{};
+    html = HtmlSettings{};
+    exportBatch = ExportBatch{};
+    ruler = TableRuler{};
+    previewOptions = PreviewOptions{};
+    mail = MailRequest{};
+    fax = FaxRequest{};
+    partLines.clear();
+    anchors.clear();
+    ignoreMasks_.reset();
+    target.reset();
+    canvas = nullptr;
+    if (inActiveX()) output.previewWanted = true;
+    runAbandoned = false;
+    printStatus = 3;
+    mailResult = 0;
+    mailButtonClosed = false;
+    longLineWarned_ = false;
+
+    // 6. Messages.
+    loadMessages("Lumeck.lng");
+
+    // 7. The report must exist.
+    if (!fileExists(reportFileName)) {
+        std::string text = getMessage(1);
+        if (text.empty()) text = "Unknown input file";
+        showMessage(interpreterCaption(), text + "\"" + reportFileName + "\".", MsgIcon::None);
+        return;
+    }
+
+    // 8. progressOn (numbers never depend on the locale here).
+    ruler.progressOn = true;
+
+    // 9. Crash-report lists, anchors, page count, per-page tables, the
+    // carried drawing state, orientation and the remaining defaults.
+    addCrashData(std::string("Version=") + versionText);
+    output.totalPages = countPages(reportFileName);
+    addCrashData("#Pages=" + std::to_string(output.totalPages));
+    anchors = scanLabels(reportFileName);
+    pens.penStyle = PenStyle::Solid;
+    PagePrnt::PageBins.clear();
+    PagePrnt::PageEscapes.clear();
+    PagePrnt::PrinterCopies = 1;
+    PagePrnt::UsePrinterCopies = false;
+    PagePrnt::ReadOnlyFields = false;
+    saved.font = Font{};
+    output.carriedFont = Font{};
+    output.carriedBrush = Brush{};
+    output.carriedPen = Pen{};
+    try {
+        if (printer().available()) printer().setOrientation(0);
+    } catch (...) {
+    }
+    if (pagePrinter) {
+        pagePrinter->Duplex.clear();
+        pagePrinter->ZoomType = zZoomToFit;
+        if (!pagePrinter->Recording) pagePrinter->SetOrientation(poPortrait);
+    }
+    lastPrinterName.clear();
+
+    // 10. The viewer's -PREVIEW switch.
+    if (inViewerProgram() && forcePreview) {
+        output.previewWanted = true;
+        output.directPrinting = false;
+    }
 }
 
-void Interpreter::setToolbarButtons(const std::string&) {}
-void Interpreter::readOptionsFile(const std::string&) {}
-void Interpreter::readIgnoreFile(const std::string&) {}
-void Interpreter::loadMessages(const std::string&) {}
-std::string Interpreter::getMessage(int n) const {
-    if (n < 1 || n > int(messages_.size())) return {};
-    return messages_[std::size_t(n - 1)];
+int Interpreter::lineStep() const { return static_cast<int>(std::trunc(geometry.lineHeight)); }
+
+std::string Interpreter::readReportLine() {
+    ruler.previousLine = ruler.currentLine;
+    ruler.currentLine = reportFile_.readLine();
+    if (!longLineWarned_ && ruler.currentLine.size() > LongLine) {
+        longLineWarned_ = true;
+        addCrashData("WARNING=Line too long (" + std::to_string(ruler.currentLine.size()) + " bytes)");
+    }
+    ++ruler.lineNumber;
+    ExpandContext context{output.totalPages, referencePageNumber(), &anchors};
+    return expandLine(ruler.currentLine, context);
 }
-const std::vector<std::string>& Interpreter::ignoreMasks() const {
-    static const std::vector<std::string> none;
-    return ignoreMasks_ ? *ignoreMasks_ : none;
+
+void Interpreter::setTagRectCorner() {
+    pens.tagRect.right = position.currentX;
+    pens.tagRect.bottom = position.currentY;
 }
-void Interpreter::openMergeInput(const std::string&) {}
+
+void Interpreter::startLine() {
+    if (!partLines.empty()) printJLines(*this);
+    if (frame.inFrame) {
+        position.currentX = frame.currentFrame.Left + frame.indent;
+    } else {
+        position.currentX = geometry.leftOffset;
+        frame.indent = 0;
+        frame.keptIndent = 0;
+        position.alignMode = ' ';
+    }
+    position.currentY += lineStep();
+}
+
+bool Interpreter::runLines() {
+    std::string rest;
+    bool merged = false;
+    // A line read at a form feed that ended its line is handled as the next
+    // line even when it is empty (the empty line still moves down a line).
+    bool lineReady = false;
+    while (!reportFile_.atEnd() || !rest.empty() || lineReady) {
+        if (rest.empty() && !lineReady) {
+            rest = readReportLine();
+            merged = false;
+        }
+        lineReady = false;
+        startLine();
+
+        while (!rest.empty()) {
+            setTagRectCorner();
+            const char c = rest[0];
+            if (c == FormFeed) {
+                if (output.totalPages > 9 && !output.silentMode && progress && !progress->isVisible())
+                    progress->show();
+                int carry = 0;
+                if (rest.size() == 1) {
+                    if (reportFile_.atEnd()) {
+                        // A form feed that ends the file starts no page.
+                        rest.clear();
+                        break;
+                    }
+                    rest = readReportLine();
+                    lineReady = true;
+                    carry = lineStep();
+                } else {
+                    rest.erase(0, 1);
+                }
+                merged = false;
+                newPage(*this);
+                if (canvas) canvas->setPen(Pen{pens.lineColor, pens.penWidth, pens.penStyle});
+                if (frame.inFrame && frame.autoBreak) {
+                    lineReady = false;
+                    continue;
+                }
+                if (!partLines.empty()) printJLines(*this);
+                position.currentX = frame.inFrame ? frame.currentFrame.Left + frame.indent : geometry.leftOffset;
+                position.currentY = geometry.topOffset + carry - lineStep();
+                if (!rest.empty()) lineReady = true;
+                break;
+            }
+            if (c == '<') {
+                std::size_t length = cutTag(rest);
+                if (length != std::string_view::npos) {
+                    bool accepted = doTag(rest.substr(1, length));
+                    if (accepted) rest.erase(0, length + 2);
+                    if (runAbandoned) {
+                        reportFile_.close();
+                        endRun();
+                        progress.reset();
+                        return false;
+                    }
+                    if (accepted) continue;
+                }
+                printLine(*this, "<", false);
+                rest.erase(0, 1);
+                setTagRectCorner();
+                continue;
+            }
+            // A text run.
+            if (merge.on && !merged) {
+                rest = mergeFields(rest, merge.header, merge.record);
+                merged = true;
+                continue;
+            }
+            std::size_t end = rest.find_first_of(std::string_view("<\f", 2));
+            std::string run = restoreEscapes(std::string_view(rest).substr(0, end));
+            const bool collect = !ruler.rulerOpen &&
+                                 (position.alignMode == 'J' || position.alignMode == 'C' || position.alignMode == 'R');
+            if (collect) {
+                partLines.push_back(TPartLine{currentFont(), run, 0, 0});
+            } else {
+                if (!partLines.empty()) printJLines(*this);
+                printLine(*this, run, end != std::string::npos);
+            }
+            rest.erase(0, end == std::string::npos ? rest.size() : end);
+            if (collect && !partLines.empty()) {
+                if (rest.empty() || rest[0] == FormFeed || !keepsCollecting(comingTagName(rest)))
+                    printJLines(*this);
+            }
+            setTagRectCorner();
+        }
+    }
+    return true;
+}
+
+void Interpreter::endOfRun() {
+    // 1. Close the output.
+    if (!partLines.empty()) printJLines(*this);
+    endPage(*this);
+    reportFile_.close();
+    endDocument(*this);
+    // 2.
+    exportBatch.runFinished = true;
+    // 3. Carry the paper bins forward.
+    int pages = recordedPageCount();
+    for (int p = 2; p <= pages && p <= MaxStoredPage; ++p)
+        if (PagePrnt::PageBins[p] == 0) PagePrnt::PageBins.set(p, PagePrnt::PageBins[p - 1]);
+    // 4., 5.
+    progress.reset();
+    searchIndex.resetLastFont();
+    // 6. - 9.
+    writeHtmlNavigator(*this);
+    closeMergeInput();
+    if (background.recording) closeBackgroundPicture(*this);
+    if (fax.mode == "I") sendFax(*this);
+    // 10. Mail.
+    mailResult = 0;
+    if (mail.sendAfterRun) {
+        std::string file = mail.attachKind == AttachKind::Pdf && !pdf.pdfOutputName.empty() ? pdf.pdfOutputName
+                                                                                           : reportFileName;
+        mailResult = 1000 * sendMail(*this, file);
+    }
+    // 11.
+    if (!inActiveX() && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
+    // 12. The window or the print-out.
+    if (output.windowWanted) {
+        if (output.silentMode && pagePrinter) pagePrinter->ShowProgress = false;
+        if (!exportBatch.pendingPath.empty() && !output.pdfDirect) exportPendingSegment();
+        if (!ruler.sideFileName.empty()) closeExcelSideFile(*this);
+        if (noPreviewMode) output.previewWanted = false;
+        if (inActiveX()) output.previewWanted = true;
+        searchIndex.close();
+        progress.reset();
+        if (output.previewWanted) {
+            int dpiX = geometry.dpiX, dpiY = geometry.dpiY;
+            try {
+                if (printer().available()) {
+                    dpiX = printer().dpiX();
+                    dpiY = printer().dpiY();
+                }
+            } catch (...) {
+            }
+            PagePrnt::RecordResolution = {dpiX, dpiY};
+            PagePrnt::OutputResolution = {dpiX, dpiY};
+            createThumbnail(*this);
+            PreviewZoom zoom = previewZoom(previewOptions.zoomText);
+            if (pagePrinter) {
+                pagePrinter->ZoomType = zoom.toWidth ? zZoomToWidth : zoom.percent ? zZoomValue : zZoomToFit;
+                if (zoom.percent) pagePrinter->SetZoomPercent(unsigned(zoom.percent));
+            }
+            if (showPreview) {
+                showPreview(*this);
+            } else {
+                std::cerr << interpreterCaption()
+                          << ": the preview window is not available in this program; the run goes on as if it "
+                             "had been closed.\n";
+            }
+        } else if (output.printWanted) {
+            if (pagePrinter) pagePrinter->SetCollate(output.collateOn);
+            if (output.monochromeWanted) setColorMode(*this, 1);
+            if (output.colorWanted) setColorMode(*this, 2);
+            printRecordedPages(*this);
+        }
+    }
+    // 13.
+    if (!inActiveX()) endRun();
+}
+
+int Interpreter::recordedPageCount() const {
+    if (pagePrinter) return pagePrinter->GetPageCount();
+    if (target && !output.directPrinting && !output.pdfDirect) return target->pageCount();
+    return 0;
+}
+
+void Interpreter::exportPendingSegment() {
+    std::error_code ec;
+    const auto folder = std::filesystem::current_path(ec);
+    struct Restore {
+        const std::filesystem::path& folder;
+        bool valid;
+        ~Restore() {
+            std::error_code e;
+            if (valid) std::filesystem::current_path(folder, e);
+        }
+    } restore{folder, !ec};
+    runImageExport(*this);
+}
+
+void Interpreter::endRun() {
+    endRunDone_ = true;
+    // 1. The drawing state carried over page changes.
+    output.carriedFont = Font{};
+    output.carriedBrush = Brush{};
+    output.carriedPen = Pen{};
+    // 2. A temporary PDF made only for mail or view.
+    if (pdf.pdfSegments.size() == 1 && !pdf.outputNameFromReport) {
+        const std::string& file = pdf.pdfSegments[0].FileName;
+        if (std::filesystem::path(file).parent_path() == std::filesystem::path(tempFolder)) std::remove(file.c_str());
+    }
+    // 3.
+    pdf.pdfOutlines.clear();
+    pdf.pdfSegments.clear();
+    pdf.mergeCommand.clear();
+    // 4. Lists.
+    messages_.clear();
+    crashFiles_.clear();
+    crashData_.clear();
+    crashListsExist_ = false;
+    publishCrashReport();
+    saved.font = Font{};
+    namedPositions = NamedPositions{};
+    // 5.
+    searchIndex.close();
+    text.rotationActive = false;
+    // 6. A background picture still recording.
+    if (background.recording) {
+        closeBackgroundPicture(*this);
+        background.recording = false;
+    }
+    if (background.keptCanvas) canvas = background.keptCanvas;
+    background = BackgroundState{};
+    // 7.
+    searchIndex.endRun();
+    if (!ruler.sideFileName.empty()) deleteExcelSideFile(*this);
+    ruler.sideFileName.clear();
+    // 8. - 9.
+    closeMergeInput();
+    anchors.clear();
+    ignoreMasks_.reset();
+    // 10.
+    try {
+        resetPrinter();
+    } catch (...) {
+    }
+    // 11.
+    if (mail.mailLibraryLoaded) unloadMailLibrary(*this);
+    // 12.
+    if (!pdf.pdfImageFile.empty()) {
+        std::remove(pdf.pdfImageFile.c_str());
+        pdf.pdfImageFile.clear();
+    }
+}
+
+void Interpreter::resetPrinter() {
+    Printer& p = printer();
+    if (!p.available()) return;
+    lastPrinterName = p.name();
+    try {
+        p.resetDeviceMode();
+        p.setPrinterIndex(-1);
+    } catch (...) {
+    }
+}
+
+// ---- merge data -------------------------------------------------------------------
+
+void Interpreter::openMergeInput(const std::string& path) {
+    closeMergeInput();
+    if (!fileExists(path)) return;
+    auto reader = std::make_shared<LineReader>();
+    if (!reader->open(path)) throw ReportIoError("Cannot read the merge data file \"" + path + "\".");
+    merge.file = reader;
+    merge.on = true;
+    merge.header = asciiUpper(reader->readLine());
+    if (reader->atEnd()) {
+        closeMergeInput();
+        return;
+    }
+    merge.record = reader->readLine();
+}
+
 void Interpreter::closeMergeInput() { merge = MergeInput{}; }
-bool Interpreter::mergeNext() { return false; }
-void Interpreter::addCrashFile(const std::string& path) { crashFiles_.push_back(path); }
-void Interpreter::addCrashData(const std::string& line) { crashData_.push_back(line); }
-int Interpreter::referencePageNumber() const {
-    return output.directPrinting || output.pdfDirect ? 0 : output.pageCounter;
+
+bool Interpreter::mergeNext() {
+    if (!merge.on) return false;
+    if (merge.file && !merge.file->atEnd()) merge.record = merge.file->readLine();
+    return true;
 }
-void Interpreter::runLines() {}
-void Interpreter::endOfRun() {}
-void Interpreter::publishCrashReport() {}
+
+PreviewZoom previewZoom(const std::string& zoomText) {
+    if (zoomText == "ZOOMTOWIDTH") return {true, 0};
+    if (zoomText.empty() || !isNumber(zoomText)) return {};
+    double whole = std::trunc(toFloat(zoomText));
+    if (!(whole >= 1)) return {};  // zero or negative: zoom to fit
+    return {false, whole > 400 ? 400 : int(whole)};
+}
 
 }  // namespace lumeck

@@ -113,6 +113,9 @@ public:
     const std::string& tagValue() const { return tagValue_; }
     // Applies the items of TOOLBAR= to the tool-bar switches.
     void setToolbarButtons(const std::string& list);
+    // EXPORT= and /EXPORT: ends the pending image export segment (its
+    // export runs now) and, for EXPORT=, starts the next.
+    void exportSegment(const std::string& tagText);
 
     // ---- options, ignore and message files -----------------------------------
     void readOptionsFile(const std::string& name);
@@ -163,6 +166,9 @@ public:
     std::function<std::unique_ptr<OutputTarget>(Interpreter&)> targetFactory;
     // The page printer of the run's form (owned by the form).
     TPagePrinter* pagePrinter = nullptr;
+    // The page printer the run made itself when the entry gave none
+    // (ensurePagePrinter, output.h); pagePrinter then points to it.
+    std::shared_ptr<TPagePrinter> ownedPagePrinter;
 
     // ---- run services installed by the entry -----------------------------------
     // Makes the rendering progress window (none when empty or headless
@@ -186,13 +192,27 @@ public:
     // The temporary folder of the run.
     std::string tempFolder;
 
+    // The font of text runs (the current canvas's).
+    Font currentFont() const;
+
+    // The reset found no printer and asked the application to end.
+    bool terminateRequested = false;
+
 private:
-    friend struct RunGuard;
-    void runLines();
+    void runReport();
+    bool runLines();  // false when the run was abandoned
     void endOfRun();
+    void startLine();
+    std::string readReportLine();
+    void setTagRectCorner();
+    int lineStep() const;
+    int recordedPageCount() const;
+    void exportPendingSegment();
+    void ensureCrashLists();
     void publishCrashReport();
 
     bool running_ = false;
+    bool endRunDone_ = false;
     std::string tagName_;
     std::string tagValue_;
     std::optional<std::vector<std::string>> ignoreMasks_;
@@ -203,6 +223,17 @@ private:
     bool longLineWarned_ = false;
     LineReader reportFile_;
 };
+
+// How the preview window opens, from the zoom text of PREVIEW=:
+// "ZOOMTOWIDTH" to the page width; a number its whole part in percent (at
+// most 400); an empty text, zero, a negative number or any other text to
+// fit the page.
+struct PreviewZoom {
+    bool toWidth = false;
+    int percent = 0;  // 0 = zoom to fit
+    friend bool operator==(const PreviewZoom&, const PreviewZoom&) = default;
+};
+PreviewZoom previewZoom(const std::string& zoomText);
 
 // ---- routines of the text runs (text.cpp) -------------------------------------
 

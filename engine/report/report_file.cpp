@@ -2,6 +2,12 @@
 #include "report_file.h"
 
 #include "interpreter.h"
+#include "platform/messages.h"
+#include "util/strings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
 
 namespace lumeck {
 
@@ -55,13 +61,282 @@ std::string LineReader::readLine() {
     return line;
 }
 
-std::string hideEscapes(std::string_view line) { return std::string(line); }
-std::string restoreEscapes(std::string_view text) { return std::string(text); }
-int countPages(const std::string&) { return 1; }
-AnchorList scanLabels(const std::string&) { return {}; }
-std::string expandLine(std::string_view line, const ExpandContext&) { return std::string(line); }
-long long evaluatePageReference(std::string_view, const ExpandContext&) { return 0; }
-std::size_t cutTag(std::string_view) { return std::string_view::npos; }
-std::string mergeFields(std::string_view text, std::string_view, std::string_view) { return std::string(text); }
+namespace {
+
+constexpr char FormFeed = 12;
+
+void showAccessWarning(const std::string& path, const char* what, const char* hint) {
+    showMessage(Interpreter::interpreterCaption(),
+                "Access to \"" + path + "\" " + what + "\n\n" + hint, MsgIcon::Warning);
+}
+
+// Position of part in text from pos on, ignoring ASCII case.
+std::size_t findNoCase(std::string_view text, std::string_view part, std::size_t pos = 0) {
+    if (part.empty()) return pos <= text.size() ? pos : std::string_view::npos;
+    for (std::size_t i = pos; i + part.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < part.size() && asciiUpper(text[i + k]) == asciiUpper(part[k])) ++k;
+        if (k == part.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Every occurrence of part replaced by with, ignoring ASCII case.
+std::string replaceNoCase(std::string_view text, std::string_view part, std::string_view with) {
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t hit = findNoCase(text, part, pos);
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(pos, hit - pos));
+        out.append(with);
+        pos = hit + part.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+// A whole number of decimal digits (no sign), saturated at the largest
+// value.
+std::optional<long long> wholeNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        if (v > (std::numeric_limits<long long>::max() - (c - '0')) / 10)
+            v = std::numeric_limits<long long>::max();
+        else
+            v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// The number of the header field equal to name (exact); 0 when none is.
+int headerField(std::string_view name, std::string_view header) {
+    int n = 1;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = header.find('\t', start);
+        if (header.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start) == name)
+            return n;
+        if (tab == std::string_view::npos) return 0;
+        start = tab + 1;
+        ++n;
+    }
+}
+
+long long saturatedAdd(long long a, long long b) {
+    long long r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+    return r;
+}
+
+}  // namespace
+
+std::string portablePath(std::string_view path) {
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string hideEscapes(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            char p = 0;
+            switch (line[i + 1]) {
+                case '<': p = escape::Less; break;
+                case '>': p = escape::Greater; break;
+                case '{': p = escape::OpenBrace; break;
+                case '}': p = escape::CloseBrace; break;
+                case '[': p = escape::OpenBracket; break;
+                default: break;
+            }
+            if (p) {
+                out.push_back(p);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(line[i]);
+    }
+    return out;
+}
+
+std::string restoreEscapes(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        switch (c) {
+            case escape::Less: c = '<'; break;
+            case escape::Greater: c = '>'; break;
+            case escape::OpenBrace: c = '{'; break;
+            case escape::CloseBrace: c = '}'; break;
+            case escape::OpenBracket: c = '['; break;
+            default: break;
+        }
+    }
+    return out;
+}
+
+int countPages(const std::string& path) {
+    LineReader reader;
+    if (!reader.open(path)) {
+        showAccessWarning(path, "is currently not available.",
+                          "Check if the output stream is closed before calling printFile().");
+        return 0;
+    }
+    int pages = 1;
+    bool trailing = false;
+    while (!reader.atEnd()) {
+        for (char c : reader.readLine()) {
+            if (c == FormFeed) {
+                ++pages;
+                trailing = true;
+            } else if (c != ' ') {
+                trailing = false;
+            }
+        }
+    }
+    if (trailing) --pages;
+    return pages;
+}
+
+AnchorList scanLabels(const std::string& path) {
+    AnchorList anchors;
+    LineReader reader;
+    if (!reader.open(path)) {
+        showAccessWarning(path, "is not available.",
+                          "Check if the output stream is closed before calling Morvane.");
+        return anchors;
+    }
+    int page = 1;
+    while (!reader.atEnd()) {
+        std::string line = reader.readLine();
+        // An escaped "\[" is no anchor.
+        for (std::size_t i = 0; i + 1 < line.size(); ++i)
+            if (line[i] == '\\' && line[i + 1] == '[') line[i + 1] = escape::OpenBracket;
+        int part = 0;
+        std::size_t start = 0;
+        for (;;) {
+            std::size_t end = line.find(FormFeed, start);
+            std::string_view piece = std::string_view(line).substr(
+                start, end == std::string::npos ? std::string::npos : end - start);
+            for (std::size_t at = piece.find("[@"); at != std::string_view::npos; at = piece.find("[@", at + 2)) {
+                std::size_t close = piece.find(']', at + 2);
+                std::string_view name = piece.substr(at + 2, close == std::string_view::npos ? std::string_view::npos
+                                                                                             : close - at - 2);
+                anchors[asciiUpper(name)] = page + part;
+            }
+            if (end == std::string::npos) break;
+            ++part;
+            start = end + 1;
+        }
+        page += part;
+    }
+    return anchors;
+}
+
+long long evaluatePageReference(std::string_view expression, const ExpandContext& context) {
+    // Terms joined by "+" or "-", read from the left. An operator with
+    // nothing after it (an empty term) adds nothing.
+    long long value = 0;
+    char op = '+';
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t end = expression.find_first_of("+-", pos);
+        std::string_view term =
+            expression.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        if (!term.empty()) {
+            long long v = 0;
+            if (term == "@") {
+                v = context.currentPage;
+            } else if (auto n = wholeNumber(term); n && term[0] != '@') {
+                v = *n;
+            } else if (context.anchors) {
+                // "@NAME" (or any other text) names the anchor of the text
+                // from its second character on.
+                auto it = context.anchors->find(std::string(term.substr(1)));
+                v = it == context.anchors->end() ? 0 : it->second;
+            }
+            value = saturatedAdd(value, op == '+' ? v : -v);
+        }
+        if (end == std::string_view::npos) break;
+        op = expression[end];
+        pos = end + 1;
+    }
+    return value;
+}
+
+std::string expandLine(std::string_view source, const ExpandContext& context) {
+    std::string line = hideEscapes(source);
+
+    // The page count.
+    if (findNoCase(line, "<#PAGES>") != std::string::npos)
+        line = replaceNoCase(line, "<#PAGES>", std::to_string(context.totalPages));
+
+    // Anchors are never printed. One without a closing "]" reaches to the
+    // end of its page part (the next form feed or the end of the line).
+    for (std::size_t at = line.find("[@"); at != std::string::npos; at = line.find("[@")) {
+        std::size_t close = line.find(']', at + 2);
+        if (close == std::string::npos) {
+            std::size_t ff = line.find(FormFeed, at);
+            line.erase(at, ff == std::string::npos ? std::string::npos : ff - at);
+            continue;
+        }
+        std::string anchor = line.substr(at, close - at + 1);
+        line = replaceNoCase(line, anchor, "");
+    }
+
+    // Page references. One without a closing "]" stays as text.
+    for (std::size_t at = line.find("[=@"); at != std::string::npos; at = line.find("[=@")) {
+        std::size_t close = line.find(']', at + 3);
+        if (close == std::string::npos) break;
+        std::string expression = line.substr(at + 2, close - at - 2);
+        std::string reference = "[=" + expression + "]";
+        long long value = evaluatePageReference(asciiUpper(expression), context);
+        line = replaceNoCase(line, reference, value == 0 ? std::string() : std::to_string(value));
+    }
+    return line;
+}
+
+std::size_t cutTag(std::string_view rest) {
+    if (rest.empty() || rest[0] != '<') return std::string_view::npos;
+    std::size_t close = rest.find('>', 1);
+    if (close == std::string_view::npos || close == 1) return std::string_view::npos;
+    if (rest.substr(1, close - 1).find('<') != std::string_view::npos) return std::string_view::npos;
+    return close - 1;
+}
+
+std::string mergeFields(std::string_view piece, std::string_view header, std::string_view record) {
+    std::string text(piece);
+    int substitutions = 0;
+    std::size_t open = text.find('{');
+    while (open != std::string::npos) {
+        std::size_t close = text.find('}', open + 1);
+        if (close == std::string::npos) {
+            // No closing brace: this "{" stays as it is.
+            text[open] = escape::OpenBrace;
+        } else {
+            std::string name = asciiUpper(std::string_view(text).substr(open + 1, close - open - 1));
+            int field = 0;
+            if (substitutions < mergeSubstitutionLimit) field = headerField(name, header);
+            if (field > 0) {
+                text.replace(open, close - open + 1, getField(field, record, '\t'));
+                ++substitutions;
+            } else {
+                text[open] = escape::OpenBrace;
+                text[close] = escape::CloseBrace;
+            }
+        }
+        open = text.find('{');
+    }
+    for (char& c : text) {
+        if (c == escape::OpenBrace) c = '{';
+        else if (c == escape::CloseBrace) c = '}';
+    }
+    return text;
+}
 
 }  // namespace lumeck

@@ -51,6 +51,10 @@ constexpr char CloseBrace = 17;  // "\}"
 constexpr char OpenBracket = 18; // "\["
 }  // namespace escape
 
+// A path taken from a report or an options file: reports written for
+// Windows separate folders with "\", which counts as "/".
+std::string portablePath(std::string_view path);
+
 // Replaces the five backslash escapes by their placeholders.
 std::string hideEscapes(std::string_view line);
 // Turns every placeholder back into the character it stands for.

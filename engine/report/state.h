@@ -181,6 +181,7 @@ struct TOutline {
 
 struct PdfSettings {
     std::string pdfOutputName;
+    bool outputNameFromReport = false;  // PDF-OUTPUT gave the name
     std::vector<TPdf> pdfSegments;
     std::vector<TOutline> pdfOutlines;
     std::string pdfTitle, pdfAuthor, pdfSubject, pdfKeywords;

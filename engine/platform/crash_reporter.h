@@ -1,0 +1,31 @@
+// The crash reporter: on a fatal error (a fatal signal or an uncaught
+// exception) it writes a report file into the temporary folder that names
+// the files of the run and its data lines, then lets the process end as it
+// would have. The report text is prepared whenever the run changes it, so
+// that writing it at the moment of the crash needs nothing but open, write
+// and close.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumeck::crash {
+
+// Installs the handlers (once per process; later calls do nothing).
+void install();
+
+// The files (those that exist are listed) and the data lines of the
+// report, replacing what was set before. Empty lists clear the report.
+void setReport(const std::vector<std::string>& files, const std::vector<std::string>& dataLines);
+
+// The text a crash would write now, for the reason given.
+std::string reportText(const std::string& reason);
+
+// Where a crash writes its report: "<temp>/lumeck-crash-<pid>.txt".
+std::string reportPath();
+
+// Writes the report now (as a crash would); returns false when the file
+// cannot be written.
+bool writeReport(const std::string& reason);
+
+}  // namespace lumeck::crash
