@@ -8,9 +8,6 @@
 
 namespace lumeck {
 
-// ---- text runs --------------------------------------------------------------
-void printLine(Interpreter&, std::string_view, bool) {}
-
 // ---- alignment --------------------------------------------------------------
 void printJLines(Interpreter& interp) {
     // Without the alignment layout the collected runs are drawn one after

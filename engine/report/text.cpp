@@ -1,0 +1,380 @@
+// Text runs: printLine, drawText, the fitting of text to a width, moveTo,
+// and the text-measure tags.
+#include "text.h"
+
+#include "fonts.h"
+#include "interpreter.h"
+#include "output.h"
+#include "pageprinter/page_printer.h"
+#include "platform/canvas.h"
+#include "platform/deliverable.h"
+#include "platform/font_metrics.h"
+#include "printer_settings.h"
+#include "text_fit.h"
+#include "text_hooks.h"
+#include "util/numbers.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace lumeck {
+
+namespace {
+
+int clampDots(long long v) {
+    return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// a + b in dots, kept within the range of a dot count.
+int addDots(int a, long long b) { return clampDots((long long)a + b); }
+
+// Blank: nothing but blanks and control characters.
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trimmedLeft(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    return text;
+}
+
+// Draws text at (x, y) with a transparent background (text never fills
+// its background); extra dots are spread over the blanks of the text, as
+// justified text is. Returns where the pen stands afterwards: the end of
+// the text, spread space included.
+int drawRun(Canvas& canvas, int x, int y, std::string_view text, long long extra) {
+    Brush brush = canvas.brush();
+    if (brush.style != BrushStyle::Clear) canvas.setBrush({brush.color, BrushStyle::Clear});
+    long long blanks = std::count(text.begin(), text.end(), ' ');
+    long long end = x;
+    if (blanks == 0 || extra == 0) {
+        canvas.textOut(x, y, text);
+        end += canvas.textWidth(text);
+    } else {
+        // Each blank gets its share; the first ones one dot more, until
+        // the remainder is used up.
+        long long share = extra / blanks, remainder = extra % blanks;
+        long long step = remainder < 0 ? -1 : 1;
+        std::size_t start = 0;
+        for (long long i = 0;; ++i) {
+            std::size_t blank = text.find(' ', start);
+            std::string_view piece =
+                text.substr(start, blank == std::string_view::npos ? blank : blank - start + 1);
+            canvas.textOut(clampDots(end), y, piece);
+            end += canvas.textWidth(piece);
+            if (blank == std::string_view::npos) break;
+            end += share + (i < remainder * step ? step : 0);
+            start = blank + 1;
+        }
+    }
+    canvas.setBrush(brush);
+    return clampDots(end);
+}
+
+// Draws text at x on the current line: hanging from the line's top, or
+// with ALIGN=BASE standing on a base line 0.8 line heights below it.
+void drawOnLine(Interpreter& interp, int x, std::string_view text, bool more) {
+    Canvas& canvas = *interp.canvas;
+    if (interp.position.textAlign == "B") {
+        canvas.setTextReference(TextReference::Baseline);
+        drawText(interp, x, addDots(interp.position.currentY, truncDots(0.8 * interp.geometry.lineHeight)), text,
+                 more);
+    } else {
+        canvas.setTextReference(TextReference::Top);
+        drawText(interp, x, interp.position.currentY, text, more);
+    }
+}
+
+// The number after a three-letter tag: after "=" when the fourth
+// character is "=", else directly after the letters (CPI12, CPI=12).
+double numberAfter3(const Interpreter& interp) {
+    const std::string& name = interp.tagName();
+    if (name.size() > 3 && name[3] == '=') return toFloat(interp.tagValue());
+    return toFloat(std::string_view(name).substr(3));
+}
+
+bool usableMeasure(double v) { return std::isfinite(v) && v > 0; }
+
+// The width of WIDTHw=text and TRUNCATEw=text in dots; false when w is
+// missing or no number. text is the part after the first "=".
+bool widthAndText(const Interpreter& interp, const std::string& tagText, std::size_t keywordLength, int& dots,
+                  std::string_view& text) {
+    std::size_t eq = tagText.find('=');
+    if (eq == std::string::npos || eq < keywordLength) return false;
+    std::string_view w = std::string_view(tagText).substr(keywordLength, eq - keywordLength);
+    if (w.empty() || !isNumber(w)) return false;
+    const PageGeometry& g = interp.geometry;
+    double factor = g.unitsMode == 'M' ? g.dotsPerMmX : g.dpiX;
+    dots = truncDots(toFloat(w) * factor);
+    text = std::string_view(tagText).substr(eq + 1);
+    return true;
+}
+
+void drawCutText(Interpreter& interp, std::string_view part) {
+    drawOnLine(interp, interp.position.currentX, part, false);
+    interp.position.currentX = addDots(interp.position.currentX, interp.canvas->textWidth(part));
+}
+
+// Where text goes on when the frame is full: the next frame of the chain,
+// or, with automatic page break, the restart frame on a new page. False
+// when the text is dropped: no next frame and no page break, or no text
+// could be placed after as many frame changes as the run has frames, or
+// after a page break.
+struct FrameFlow {
+    std::size_t framesWithoutText = 0;
+    bool brokeWithoutText = false;
+};
+
+bool continueInNextFrame(Interpreter& interp, FrameFlow& flow) {
+    FrameState& fs = interp.frame;
+    DrawPosition& pos = interp.position;
+    std::string next = fs.currentFrame.Next;
+    if (!next.empty()) {
+        if (++flow.framesWithoutText > interp.namedPositions.entries.size()) return false;  // a chain in a circle
+        fs.currentFrame = getFrame(interp, next);
+    } else if (fs.autoBreak) {
+        if (flow.brokeWithoutText) return false;  // not even a new page's frame holds the text
+        flow.brokeWithoutText = true;
+        flow.framesWithoutText = 0;
+        newPage(interp);
+        fs.inFrame = true;
+        fs.currentFrame = getFrame(interp, fs.restartFrame);
+    } else {
+        return false;
+    }
+    pos.currentX = addDots(fs.currentFrame.Left, fs.indent);
+    pos.currentY = fs.currentFrame.Top;
+    pos.columnTarget = fs.currentFrame.Right;
+    return interp.canvas != nullptr;
+}
+
+// printLine inside a frame: the text wraps at the frame's right edge and
+// flows on into the next frame or onto a new page.
+void printInFrame(Interpreter& interp, std::string_view text) {
+    FrameState& fs = interp.frame;
+    DrawPosition& pos = interp.position;
+    FrameFlow flow;
+    while (!text.empty()) {
+        Canvas& canvas = *interp.canvas;
+        const Tframe& frame = fs.currentFrame;
+        int lineStart = addDots(frame.Left, fs.indent);
+        long long room = (long long)frame.Right - pos.currentX + 1;
+        bool frameFull = false;
+        std::string_view part;
+        if (room < 1) {
+            if (pos.currentX != lineStart) {  // a new line of the frame
+                pos.currentX = lineStart;
+                pos.currentY = addDots(pos.currentY, truncDots(interp.geometry.lineHeight));
+                continue;
+            }
+            frameFull = true;  // not even an empty line has room
+        } else {
+            int width = clampDots(room);
+            part = fitWords(canvas, text, width);
+            if (part.empty() && pos.currentX == lineStart) part = fitText(canvas, text, width);
+            frameFull = (long long)canvas.textHeight(part) + pos.currentY > frame.Bottom;
+        }
+        if (frameFull) {
+            if (!continueInNextFrame(interp, flow)) return;  // the rest is dropped
+            continue;
+        }
+        std::string_view rest = trimmedLeft(text.substr(part.size()));
+        if (!part.empty()) {
+            drawOnLine(interp, pos.currentX, part, !rest.empty());
+            pos.currentX = addDots(pos.currentX, canvas.textWidth(part));
+            flow = FrameFlow{};
+        }
+        text = rest;
+        if (!text.empty()) {
+            pos.currentY = addDots(pos.currentY, truncDots(interp.geometry.lineHeight));
+            pos.currentX = addDots(fs.currentFrame.Left, fs.indent);
+        }
+    }
+}
+
+}  // namespace
+
+int truncDots(double dots) {
+    if (std::isnan(dots)) return 0;
+    if (dots >= double(INT_MAX)) return INT_MAX;
+    if (dots <= double(INT_MIN)) return INT_MIN;
+    return int(dots);
+}
+
+std::string_view fitText(const Interpreter& interp, std::string_view text, int width) {
+    return interp.canvas ? fitText(*interp.canvas, text, width) : text;
+}
+
+std::string_view fitWords(const Interpreter& interp, std::string_view text, int width) {
+    return interp.canvas ? fitWords(*interp.canvas, text, width) : text;
+}
+
+void moveTo(Interpreter& interp, int x, int y) {
+    if (interp.canvas) interp.canvas->moveTo(x, y);
+    interp.position.lastPoint = {x, y};
+}
+
+void printLine(Interpreter& interp, std::string_view text, bool more) {
+    startOutput(interp);
+    std::string run = restoreEscapes(text);
+    const TableRuler& ruler = interp.ruler;
+    if ((ruler.progressOn || ruler.excelOn) && !ruler.rulerOpen && run.find("----") != std::string::npos &&
+        evalProgress(interp, run))
+        return;
+    if (!interp.canvas) return;
+    if (interp.frame.inFrame) {
+        printInFrame(interp, run);
+        return;
+    }
+    drawOnLine(interp, interp.position.currentX, run, more);
+    interp.position.currentX = addDots(interp.position.currentX, interp.canvas->textWidth(run));
+    copyLineToExcelSideFile(interp);
+}
+
+void drawText(Interpreter& interp, int x, int y, std::string_view text, bool more) {
+    if (!interp.canvas) return;
+    Canvas& canvas = *interp.canvas;
+    DrawPosition& pos = interp.position;
+    const std::string_view passed = text;
+    int width = canvas.textWidth(text);
+    long long left = x;
+    long long extra = 0;
+    switch (pos.alignMode) {
+    case 'C': {
+        long long range = (long long)pos.columnTarget - pos.alignStart;
+        if (range >= width) left = x + (range - width) / 2;
+        break;
+    }
+    case 'R':
+        left = (long long)pos.columnTarget - width;
+        break;
+    case 'D': {
+        // The right edge of the last "." or "," lands on the target.
+        std::size_t sep = text.find_last_of(".,");
+        left = (long long)pos.columnTarget -
+               (sep == std::string_view::npos ? width : canvas.textWidth(text.substr(0, sep + 1)));
+        break;
+    }
+    case 'J':
+        text = trimmed(text);
+        width = canvas.textWidth(text);
+        if (more) extra = (long long)pos.columnTarget - x - width;
+        break;
+    default:
+        break;
+    }
+    int leftEdge = clampDots(left);
+    int end = drawRun(canvas, leftEdge, y, text, extra);
+    canvas.moveTo(end, y);
+
+    // The ascent and external leading above a base line, for the top of the
+    // text in the search index and the HTML page.
+    auto topOf = [&](int at) {
+        if (pos.textAlign != "B") return at;
+        const FontMetrics& fm = fontMetrics(canvas.font());
+        return addDots(at, -(long long)(fm.ascent + fm.externalLeading));
+    };
+    const OutputMode& out = interp.output;
+    if (interp.text.searchEnabled && !out.directPrinting && !out.pdfDirect && out.previewWanted) {
+        SearchIndex& index = interp.searchIndex;
+        if (!index.isOpen()) index.open();
+        if (isBlank(passed)) return;  // no index line, the alignment stays, no HTML span
+        int page = interp.pagePrinter ? int(interp.pagePrinter->GetPageNumber()) : out.pageCounter;
+        index.writeText(canvas.font(), page, addDots(leftEdge, interp.geometry.physOffsetX),
+                        topOf(addDots(y, interp.geometry.physOffsetY)), addDots(canvas.textWidth(passed), 10),
+                        canvas.textHeight("lg"), passed);
+    }
+    if (!interp.frame.inFrame) pos.alignMode = ' ';
+    if (!inViewerProgram() && interp.html.on && !interp.html.stopped)
+        writeHtmlSpan(interp, leftEdge, topOf(y), std::string(text));
+}
+
+// ---- tag handlers ------------------------------------------------------------------
+
+TagResult flushRunsBeforeATag(Interpreter& interp, const std::string&) {
+    if (!interp.partLines.empty()) printJLines(interp);
+    return TagResult::NotMine;
+}
+
+TagResult doTagCpi(Interpreter& interp, const std::string&) {
+    if (interp.tagName().rfind("CPI", 0) != 0) return TagResult::NotMine;
+    double n = numberAfter3(interp);
+    if (!usableMeasure(n)) return TagResult::Refused;  // never divided by
+    interp.geometry.cpi = n;
+    interp.geometry.charWidth = interp.geometry.dpiX / n;
+    return TagResult::Accepted;
+}
+
+TagResult doTagLpi(Interpreter& interp, const std::string&) {
+    if (interp.tagName().rfind("LPI", 0) != 0) return TagResult::NotMine;
+    double n = numberAfter3(interp);
+    if (!usableMeasure(n)) return TagResult::Refused;
+    interp.geometry.lpi = n;
+    interp.geometry.lineHeight = std::trunc(interp.geometry.dpiY / n);
+    return TagResult::Accepted;
+}
+
+TagResult doTagAdjust(Interpreter& interp, const std::string&) {
+    const std::string& name = interp.tagName();
+    bool lpi = name == "ADJUST=LPI";
+    if (!lpi && name != "ADJUST=CPI") return TagResult::NotMine;
+    if (!interp.canvas) return TagResult::Refused;
+    PageGeometry& g = interp.geometry;
+    if (lpi) {
+        int h = interp.canvas->textHeight("H");
+        if (h <= 0) return TagResult::Refused;
+        g.lpi = double(g.dpiY) / h;
+        g.lineHeight = h;
+        getPrinterMetrics(interp);
+        // Measuring again gives dpiY / lpi, which is h up to rounding;
+        // keep the whole number of dots the line was measured with.
+        if (std::abs(g.lineHeight - h) < 1e-6) g.lineHeight = h;
+        return TagResult::Accepted;
+    }
+    int w = interp.canvas->textWidth(std::string(101, 'W'));
+    if (w <= 0) return TagResult::Refused;
+    g.cpi = g.dpiX * 101.0 / w;
+    g.charWidth = g.dpiX / g.cpi;
+    return TagResult::Accepted;
+}
+
+TagResult doTagWidth(Interpreter& interp, const std::string& tagText) {
+    if (interp.tagName().rfind("WIDTH", 0) != 0) return TagResult::NotMine;
+    int dots = 0;
+    std::string_view text;
+    if (!widthAndText(interp, tagText, 5, dots, text)) return TagResult::Refused;
+    startOutput(interp);
+    if (!interp.canvas) return TagResult::Accepted;
+    std::string_view part = fitWords(*interp.canvas, text, dots);
+    if (part.size() <= 2) part = fitText(*interp.canvas, text, dots);
+    drawCutText(interp, part);
+    return TagResult::Accepted;
+}
+
+TagResult doTagTruncate(Interpreter& interp, const std::string& tagText) {
+    if (interp.tagName().rfind("TRUNCATE", 0) != 0) return TagResult::NotMine;
+    int dots = 0;
+    std::string_view text;
+    if (!widthAndText(interp, tagText, 8, dots, text)) return TagResult::Refused;
+    startOutput(interp);
+    if (!interp.canvas) return TagResult::Accepted;
+    dots = std::max(dots, 1);
+    // Shortened one character at a time from its end; widths add up
+    // character by character, so each step takes off the last advance.
+    long long width = interp.canvas->textWidth(text);
+    while (!text.empty() && width > dots) {
+        width -= interp.canvas->textWidth(text.substr(text.size() - 1));
+        text.remove_suffix(1);
+    }
+    drawCutText(interp, text);
+    return TagResult::Accepted;
+}
+
+}  // namespace lumeck

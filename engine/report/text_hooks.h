@@ -1,0 +1,35 @@
+// What drawing text needs of the features around it: frames (the frame
+// entries of the named-position list), the table ruler and its Excel side
+// file, and the HTML pages. Until a feature lands, text_hooks_unbuilt.cpp
+// holds a definition that keeps text drawing going; the feature's own file
+// then takes the definition over.
+#pragma once
+
+#include "state.h"
+
+#include <string>
+
+namespace lumeck {
+
+class Interpreter;
+
+// The frame "+NAME" of the named-position list: left, top, right, bottom
+// and the optional next frame; all zero and no next frame when unknown.
+Tframe getFrame(const Interpreter& interp, const std::string& name);
+
+// A run with dashes while PROGRESS or EXCEL is on and no ruler is open:
+// true when the table ruler took the text (it is then not drawn).
+bool evalProgress(Interpreter& interp, const std::string& text);
+
+// After a run is drawn outside a frame: copies the current source line to
+// the Excel side file when a ruler is open, the preview is on, the side
+// file is named and the line has not been copied yet.
+void copyLineToExcelSideFile(Interpreter& interp);
+
+// Writes drawn text to the current HTML page as a positioned span (called
+// only while HTML pages are being written): x is the left end of the drawn
+// text, top its top (with baseline alignment: the base line less the
+// font's ascent and external leading), text as drawn.
+void writeHtmlSpan(Interpreter& interp, int x, int top, const std::string& text);
+
+}  // namespace lumeck
