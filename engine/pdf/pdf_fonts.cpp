@@ -33,7 +33,6 @@ struct FaceData {
     LineMetrics lines;
     std::set<unsigned> used;
     std::map<unsigned, char32_t> unicode;
-    int simpleDescriptor = 0;
 
     ~FaceData() {
         if (face) hb_face_destroy(face);
@@ -273,6 +272,21 @@ std::string standardFontFor(const Font& font, const FaceData* f) {
     return base;
 }
 
+// The name a simple, not embedded font goes by. The fonts that reports name
+// most and that resolve to metric-compatible faces keep their own names,
+// so a viewer that has them uses them; others take the face's name.
+std::string simpleFontName(const Font& font, const FaceData& f) {
+    static const std::pair<const char*, const char*> known[] = {
+        {"ARIAL", "Arial"}, {"TIMES NEW ROMAN", "TimesNewRoman"}, {"COURIER NEW", "CourierNew"}};
+    std::string requested = upper(font.name);
+    for (const auto& [name, base] : known) {
+        if (requested != name) continue;
+        std::string style = f.weight >= 600 ? (f.italic ? ",BoldItalic" : ",Bold") : (f.italic ? ",Italic" : "");
+        return base + style;
+    }
+    return f.psName;
+}
+
 }  // namespace
 
 bool FontResource::drawable(unsigned char b) const {
@@ -283,22 +297,26 @@ bool FontResource::drawable(unsigned char b) const {
 double FontResource::encode(unsigned char b, std::string& hex) {
     static const char* digits = "0123456789ABCDEF";
     if (kind != Kind::Composite) {
-        hex += digits[b >> 4];
-        hex += digits[b & 15];
+        const char code[2] = {digits[b >> 4], digits[b & 15]};
+        hex.append(code, 2);
         return width[b];
     }
     unsigned g = glyph[b];
-    hex += digits[(g >> 12) & 15];
-    hex += digits[(g >> 8) & 15];
-    hex += digits[(g >> 4) & 15];
-    hex += digits[g & 15];
-    auto [it, fresh] = glyphWidths.emplace(g, width[b]);
-    if (fresh && face) {
-        face->used.insert(g);
-        char32_t u = unicode[b];
-        if (u != 0 && u != U'\uFFFD') face->unicode.emplace(g, u);
+    const char code[4] = {digits[(g >> 12) & 15], digits[(g >> 8) & 15], digits[(g >> 4) & 15], digits[g & 15]};
+    hex.append(code, 4);
+    if (!seen[b]) {
+        // First use of this byte: the glyph joins the subset and /W.
+        seen[b] = true;
+        auto [it, fresh] = glyphWidths.emplace(g, width[b]);
+        if (fresh && face) {
+            face->used.insert(g);
+            char32_t u = unicode[b];
+            if (u != 0 && u != U'\uFFFD') face->unicode.emplace(g, u);
+        }
+        // Bytes sharing a glyph share its first width.
+        width[b] = it->second;
     }
-    return it->second;
+    return width[b];
 }
 
 const LineMetrics& FontResource::lines() const {
@@ -362,12 +380,13 @@ FontResource& FontRegistry::resourceFor(const Font& font, const FontMetrics& fm,
     using Kind = FontResource::Kind;
     FaceData* face = faceFor(fm);
     Kind kind = kindFor(font, face);
-    std::string standard = kind == Kind::Standard ? standardFontFor(font, face) : std::string();
+    std::string base = kind == Kind::Standard ? standardFontFor(font, face)
+                       : kind == Kind::Simple   ? simpleFontName(font, *face)
+                                                : std::string();
     int h = font.height > 0 ? font.height : std::max(1, fm.height - fm.internalLeading);
 
     std::string key = std::to_string(int(kind)) + '|' + std::to_string(h) + '|' + number(aspect, 6) + '|';
-    if (kind == Kind::Standard) key += standard;
-    else key += face->file + '|' + std::to_string(face->index);
+    key += base + '|' + face->file + '|' + std::to_string(face->index);
     if (kind == Kind::Composite) key += '|' + std::to_string(font.charset);
     auto it = resources_.find(key);
     if (it != resources_.end()) return *it->second;
@@ -377,7 +396,7 @@ FontResource& FontRegistry::resourceFor(const Font& font, const FontMetrics& fm,
     r->name = "F" + std::to_string(order_.size() + 1);
     r->object = out_.allocate();
     r->face = face;
-    r->standardName = standard;
+    r->baseName = base;
     r->charset = font.charset;
     const auto& table = codePageTable(font.charset);
     for (int b = 0; b < 256; ++b) {
@@ -459,19 +478,20 @@ void FontRegistry::writeComposite(FaceData& face, const std::vector<FontResource
 
 void FontRegistry::writeSimple(FontResource& r) {
     FaceData& f = *r.face;
-    if (f.simpleDescriptor == 0) {
-        f.simpleDescriptor = out_.allocate();
-        out_.writeObject(f.simpleDescriptor, descriptor(f, f.psName, false, 0, ""));
+    int& desc = simpleDescriptors_[r.baseName];
+    if (desc == 0) {
+        desc = out_.allocate();
+        out_.writeObject(desc, descriptor(f, r.baseName, false, 0, ""));
     }
     out_.writeObject(r.object, std::string("<</Type /Font /Subtype ") + (f.trueType ? "/TrueType" : "/Type1") +
-                                   " /BaseFont " + pdfName(f.psName) +
+                                   " /BaseFont " + pdfName(r.baseName) +
                                    " /FirstChar 0 /LastChar 255 /Widths " + widthsArray(r.width) +
                                    " /Encoding /WinAnsiEncoding /FontDescriptor " +
-                                   std::to_string(f.simpleDescriptor) + " 0 R>>");
+                                   std::to_string(desc) + " 0 R>>");
 }
 
 void FontRegistry::writeStandard(FontResource& r) {
-    out_.writeObject(r.object, "<</Type /Font /Subtype /Type1 /BaseFont " + pdfName(r.standardName) +
+    out_.writeObject(r.object, "<</Type /Font /Subtype /Type1 /BaseFont " + pdfName(r.baseName) +
                                    " /FirstChar 0 /LastChar 255 /Widths " + widthsArray(r.width) +
                                    " /Encoding /WinAnsiEncoding>>");
 }

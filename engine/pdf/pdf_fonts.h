@@ -40,12 +40,13 @@ struct FontResource {
     std::string name;  // resource name, "F1"
     int object = 0;    // the font dictionary
     FaceData* face = nullptr;  // the measured face (also for standard fonts)
-    std::string standardName;  // for Kind::Standard
+    std::string baseName;      // simple and standard fonts: the /BaseFont
     int charset = 1;
     std::array<unsigned, 256> glyph{};
     std::array<double, 256> width{};      // text space units (1000 per em), as written
     std::array<char32_t, 256> unicode{};
     std::map<unsigned, double> glyphWidths;  // composite: the glyphs drawn, as in /W
+    std::array<bool, 256> seen{};            // bytes encoded so far
 
     // Whether the byte has something to draw (control bytes and bytes
     // without a glyph in a composite font have not).
@@ -89,6 +90,7 @@ private:
     std::vector<std::string> excluded_;  // upper-cased
     std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces_;
     std::unordered_map<std::string, std::unique_ptr<FontResource>> resources_;
+    std::map<std::string, int> simpleDescriptors_;  // by /BaseFont
     std::vector<FontResource*> order_;  // creation order, for stable output
 };
 

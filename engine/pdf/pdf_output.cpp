@@ -16,8 +16,10 @@ void appendInteger(std::string& out, long long value) {
 
 void appendNumber(std::string& out, double value, int decimals) {
     if (!std::isfinite(value)) value = 0;
+    static const double halfUnit[] = {0.5, 0.05, 0.005, 5e-4, 5e-5, 5e-6, 5e-7, 5e-8, 5e-9};
+    decimals = decimals < 0 ? 0 : decimals > 8 ? 8 : decimals;
     double rounded = std::round(value);
-    if (std::fabs(value - rounded) < 0.5 * std::pow(10.0, -decimals) && std::fabs(rounded) < 9e15) {
+    if (std::fabs(value - rounded) < halfUnit[decimals] && std::fabs(rounded) < 9e15) {
         appendInteger(out, static_cast<long long>(rounded));
         return;
     }
@@ -169,6 +171,7 @@ int ObjectFile::allocate() {
 void ObjectFile::put(std::string_view s) {
     if (!file_ || s.empty()) return;
     if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) {
+        failed_ = true;
         close();
         throw std::runtime_error("Cannot write the PDF file \"" + path_ + "\".");
     }
@@ -218,6 +221,7 @@ void ObjectFile::writeStream(int num, std::string_view dict, std::string_view da
 }
 
 void ObjectFile::finish(int root, int info, std::string_view id) {
+    if (failed_) throw std::runtime_error("Cannot write the PDF file \"" + path_ + "\".");
     if (!file_) return;
     for (size_t n = 1; n < offsets_.size(); ++n)
         if (offsets_[n] == 0) writeObject(static_cast<int>(n), "null");

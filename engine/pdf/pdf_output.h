@@ -68,6 +68,7 @@ private:
     std::string path_;
     std::FILE* file_ = nullptr;
     std::uint64_t offset_ = 0;
+    bool failed_ = false;
     std::vector<std::uint64_t> offsets_{0};  // index = object number; 0 = not written
 };
 

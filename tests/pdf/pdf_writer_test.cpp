@@ -127,6 +127,24 @@ TEST_F(PdfWriterTest, FileThatCannotBeCreatedThrows) {
     EXPECT_THROW(PdfWriter(path("missing/folder/x.pdf")), std::runtime_error);
 }
 
+TEST_F(PdfWriterTest, WriteFailureIsReportedByFinish) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    PdfWriter w("/dev/full");  // every write fails with "no space left"
+    Canvas& c = w.beginPage(a4());
+    c.setBrush({clWhite, BrushStyle::Clear});
+    c.setFont(makeFont("Arial", 12));
+    c.textOut(100, 100, "Lost");
+    bool threw = false;
+    try {
+        w.endPage();
+        w.finish();
+    } catch (const std::runtime_error&) {
+        threw = true;
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_NO_THROW(w.finish());  // idempotent, also after a failure
+}
+
 TEST_F(PdfWriterTest, DocumentInformationIsWrittenAsUnicode) {
     std::string file = path("info.pdf");
     {
@@ -323,9 +341,40 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, PdfFontModeTest,
     ::testing::Values(FontModeCase{FontMode::EmbedSubset, "CID TrueType", "yes", "+LiberationSans"},
                       FontModeCase{FontMode::EmbedFull, "CID TrueType", "yes", "LiberationSans"},
-                      FontModeCase{FontMode::WinAnsi, "TrueType", "no", "LiberationSans"},
-                      FontModeCase{FontMode::EmbedSymbol, "TrueType", "no", "LiberationSans"},
+                      FontModeCase{FontMode::WinAnsi, "TrueType", "no", "Arial"},
+                      FontModeCase{FontMode::EmbedSymbol, "TrueType", "no", "Arial"},
                       FontModeCase{FontMode::Standard14, "Type 1", "no", "Helvetica"}));
+
+TEST_F(PdfWriterTest, FontsNotEmbeddedKeepTheNamesAndStylesAViewerLooksFor) {
+    struct Case {
+        FontMode mode;
+        Font font;
+        const char* name;
+    };
+    std::vector<Case> cases = {
+        {FontMode::WinAnsi, makeFont("Arial", 10, true), "Arial,Bold"},
+        {FontMode::WinAnsi, makeFont("Times New Roman", 10, false, true), "TimesNewRoman,Italic"},
+        {FontMode::WinAnsi, makeFont("Courier New", 10, true, true), "CourierNew,BoldItalic"},
+        {FontMode::WinAnsi, makeFont("DejaVu Sans", 10), "DejaVuSans"},
+        {FontMode::Standard14, makeFont("Arial", 10, true), "Helvetica-Bold"},
+        {FontMode::Standard14, makeFont("Times New Roman", 10, false, true), "Times-Italic"},
+        {FontMode::Standard14, makeFont("Courier New", 10), "Courier"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string file = path("names.pdf");
+        {
+            PdfWriter w(file, k.mode);
+            Canvas& c = w.beginPage(a4());
+            c.setBrush({clWhite, BrushStyle::Clear});
+            c.setFont(k.font);
+            c.textOut(600, 600, "Named");
+        }
+        ToolResult fonts = runTool("pdffonts", {q(file)});
+        EXPECT_NE(fonts.out.find(std::string("\n") + k.name + " "), std::string::npos) << fonts.out;
+        EXPECT_NE(runTool("pdftotext", {q(file), "-"}).out.find("Named"), std::string::npos);
+    }
+}
 
 TEST_F(PdfWriterTest, TextOutsideWindows1252IsEmbeddedEvenInWinAnsiMode) {
     std::string file = path("cyrillic.pdf");
@@ -362,7 +411,7 @@ TEST_F(PdfWriterTest, ExcludedFontIsNotEmbedded) {
     std::string row;
     int checked = 0;
     while (std::getline(rows, row)) {
-        if (row.find("LiberationSans") != std::string::npos) {
+        if (row.compare(0, 6, "Arial ") == 0) {
             EXPECT_NE(row.find(" no "), std::string::npos) << row;
             ++checked;
         }
