@@ -279,6 +279,34 @@ TEST_F(PdfWriterTest, StretchedReplayPlacesGlyphsAtTheScaledAdvances) {
     EXPECT_NEAR(xMax, (1200 + 2 * (width - lastAdvance) + lastAdvance) * pt, 0.3);
 }
 
+TEST_F(PdfWriterTest, UnequalResolutionsScaleEachAxisOnItsOwn) {
+    std::string file = path("aniso.pdf");
+    PageSetup s;
+    s.dpiX = 600;
+    s.dpiY = 300;
+    s.widthDots = 4800;  // 8 x 10 inches
+    s.heightDots = 3000;
+    Font f = makeFont("Courier New", 12, false, false, 300);
+    {
+        PdfWriter w(file);
+        Canvas& c = w.beginPage(s);
+        c.setBrush({clWhite, BrushStyle::Clear});
+        c.setFont(f);
+        c.setTextReference(TextReference::Baseline);
+        c.textOut(1200, 1500, "Aniso");
+    }
+    ToolResult info = runTool("pdfinfo", {q(file)});
+    EXPECT_EQ(infoField(info.out, "Page size"), "576 x 720 pts");
+    const Word* wd = nullptr;
+    auto words = wordsOf(file);
+    wd = findWord(words, "Aniso");
+    ASSERT_NE(wd, nullptr);
+    EXPECT_NEAR(wd->xMin, 1200 * 72.0 / 600, 0.05);
+    EXPECT_NEAR(wd->xMax, (1200 + fontMetrics(f).width("Aniso")) * 72.0 / 600, 0.05);
+    EXPECT_LT(wd->yMin, 1500 * 72.0 / 300);
+    EXPECT_GT(wd->yMax, 1500 * 72.0 / 300);
+}
+
 TEST_F(PdfWriterTest, RotatedTextRunsUpThePage) {
     std::string file = path("rotated.pdf");
     {
@@ -309,6 +337,7 @@ struct FontModeCase {
     const char* type;      // pdffonts' type column
     const char* embedded;  // "yes" or "no" in the emb column
     const char* name;      // expected in the name column
+    std::uintmax_t minSize, maxSize;  // of the whole file
 };
 
 class PdfFontModeTest : public PdfWriterTest, public ::testing::WithParamInterface<FontModeCase> {};
@@ -335,15 +364,18 @@ TEST_P(PdfFontModeTest, FontsAreWrittenAsTheModeSaysAndTextExtracts) {
     ToolResult text = runTool("pdftotext", {q(file), "-"});
     EXPECT_NE(text.out.find("Caf\xC3\xA9 \xE2\x82\xAC 100 \xE2\x80\x9Cquoted\xE2\x80\x9D"), std::string::npos)
         << text.out;
+    // A subset holds the few glyphs used; the whole face is far larger.
+    EXPECT_GE(std::filesystem::file_size(file), k.minSize);
+    EXPECT_LE(std::filesystem::file_size(file), k.maxSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PdfFontModeTest,
-    ::testing::Values(FontModeCase{FontMode::EmbedSubset, "CID TrueType", "yes", "+LiberationSans"},
-                      FontModeCase{FontMode::EmbedFull, "CID TrueType", "yes", "LiberationSans"},
-                      FontModeCase{FontMode::WinAnsi, "TrueType", "no", "Arial"},
-                      FontModeCase{FontMode::EmbedSymbol, "TrueType", "no", "Arial"},
-                      FontModeCase{FontMode::Standard14, "Type 1", "no", "Helvetica"}));
+    ::testing::Values(FontModeCase{FontMode::EmbedSubset, "CID TrueType", "yes", "+LiberationSans", 1000, 40000},
+                      FontModeCase{FontMode::EmbedFull, "CID TrueType", "yes", "LiberationSans", 150000, 2000000},
+                      FontModeCase{FontMode::WinAnsi, "TrueType", "no", "Arial", 500, 10000},
+                      FontModeCase{FontMode::EmbedSymbol, "TrueType", "no", "Arial", 500, 10000},
+                      FontModeCase{FontMode::Standard14, "Type 1", "no", "Helvetica", 500, 10000}));
 
 TEST_F(PdfWriterTest, FontsNotEmbeddedKeepTheNamesAndStylesAViewerLooksFor) {
     struct Case {
