@@ -4,15 +4,16 @@
 #include "dispatcher.h"
 #include "fonts.h"
 #include "interpreter.h"
+#include "merge_tags.h"
+#include "printer_settings.h"
 #include "text.h"
 
 namespace lumeck {
 
-TagResult doTagAt(Interpreter& interp, const std::string& tagText);
-
 const std::vector<HandlerRow>& handlerTable() {
     static const std::vector<HandlerRow> rows = {
         {'@', 10, &doTagAt, "@anything: accepted, nothing else"},
+        {'M', 10, &doTagMergeNext, "MERGE-NEXT: the next record of the merge data file"},
         // Text runs and fonts.
         {'A', 1, &flushRunsBeforeATag, "any A tag: the collected alignment runs are drawn first"},
         {'A', 20, &doTagAdjust, "ADJUST=LPI, ADJUST=CPI"},
@@ -29,6 +30,10 @@ const std::vector<HandlerRow>& handlerTable() {
         {'T', 40, &doTagTruncate, "TRUNCATEw=text"},
         {'U', 10, &doTagUnderline, "U: underline"},
         {'W', 10, &doTagWidth, "WIDTHw=text"},
+        // Printer settings.
+        {'E', 50, &doTagEscape, "ESCAPE=data: raw printer data for the page"},
+        {'O', 10, &doTagO, "O with PORTRAIT or LANDSCAPE"},
+        {'X', 10, &doTagX, "X<n>: copies"},
         {'/', 10, &doTagCloseFont, "/ANGLE (other /A consumed), /B (not /BACK), /I (not /INDENT), /K, /U"},
     };
     return rows;

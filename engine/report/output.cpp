@@ -1,48 +1,220 @@
-// The output routines of the run. This first version opens a target made
-// by the interpreter's targetFactory (or none) and keeps the page counter
-// and the position; the output-target code replaces it with the three real
-// targets (page printer, direct printing, direct PDF output).
+// Opening the output, the page change at each form feed, the end of a
+// page, and the closing of the output with the PDF it may leave.
 #include "output.h"
 
+#include "fonts.h"
 #include "interpreter.h"
-#include "platform/canvas.h"
+#include "output_pages.h"
+#include "pageprinter/page_printer.h"
+#include "platform/deliverable.h"
+#include "platform/printers/printers.h"
+#include "printer_settings.h"
+#include "run_hooks.h"
+#include "text_hooks.h"
+#include "util/numbers.h"
+#include "util/shell.h"
+#include "util/strings.h"
+#include "util/temp_files.h"
 
-#include <cmath>
+#include <QCoreApplication>
+
+#include <filesystem>
 
 namespace lumeck {
 
-OutputTarget::~OutputTarget() = default;
+bool pageListed(const Interpreter& interp, long long page) {
+    return lumeck::pageListed(interp.output.pageList, page);
+}
+
+bool morePagesListed(const Interpreter& interp, long long page) {
+    return lumeck::morePagesListed(interp.output.pageList, page, interp.output.totalPages);
+}
+
+void processPendingMessages(Interpreter& interp) {
+    static bool handling = false;
+    if (handling) return;
+    handling = true;
+    struct Done {
+        ~Done() { handling = false; }
+    } done;
+    if (interp.progress)
+        interp.progress->processMessages();
+    else if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
 
 void beginDocument(Interpreter& interp) {
-    if (!interp.target && interp.targetFactory) interp.target = interp.targetFactory(interp);
-    if (!interp.target) return;
+    interp.target = makeOutputTarget(interp);
     interp.target->beginDocument(interp);
     interp.canvas = interp.target->canvas();
 }
 
 void startOutput(Interpreter& interp) {
-    if (interp.output.outputOpen) return;
+    auto& out = interp.output;
+    // 1. - 2. The run's form and the title of the window, the job and the PDF.
+    if (!inActiveX()) {
+        TPagePrinter& pages = ensurePagePrinter(interp);
+        if (out.windowTitle.empty()) {
+            out.windowTitle = Interpreter::interpreterCaption() + " - Ostrel (" + interp.reportFileName + ")";
+            pages.SetTitle(out.windowTitle);
+        }
+    }
+    if (out.outputOpen) return;
+    // 4. Copies and the tray of page 1 go to the printer before the job.
+    if (out.directPrinting && !inActiveX()) {
+        printer().setCopies(PagePrnt::PrinterCopies);
+        if (PagePrnt::PageBins[1] != 0) {
+            ensurePagePrinter(interp).setPaperBin(PagePrnt::PageBins[1]);
+            PagePrnt::PageBins.set(1, 0);
+        }
+    }
+    // 5.
     beginDocument(interp);
-    interp.output.outputOpen = true;
+    out.outputOpen = true;
+    // 6. The drawing state every document starts with.
+    Font font = currentFont(interp);
+    font.name = "Courier New";
+    font.size = 12;
+    setCurrentFont(interp, font);
+    if (interp.canvas) {
+        Pen pen = interp.canvas->pen();
+        pen.color = clBlack;
+        pen.width = 1;
+        interp.canvas->setPen(pen);
+        Brush brush = interp.canvas->brush();
+        brush.color = clBlack;
+        interp.canvas->setBrush(brush);
+    }
+    // 7.
+    if (interp.pagePrinter && interp.canvas == interp.pagePrinter->GetPageCanvas())
+        interp.pagePrinter->SetCopies(unsigned(std::max(PagePrnt::PrinterCopies, 0)));
 }
 
-void endPage(Interpreter& interp) { startOutput(interp); }
+void endPage(Interpreter& interp) {
+    startOutput(interp);
+    if (interp.ruler.rulerOpen && interp.ruler.progressOn) {
+        closeTableGrid(interp);
+        interp.ruler.rulerOpen = false;
+    }
+}
 
 void newPage(Interpreter& interp) {
+    auto& out = interp.output;
+    // 1. - 2.
     startOutput(interp);
-    endPage(interp);
-    ++interp.output.pageCounter;
-    if (interp.target) {
-        interp.target->switchPage(interp);
-        interp.canvas = interp.target->canvas();
+    if (interp.background.recording) closeBackgroundPicture(interp);
+    // 3. The drawing state the next page takes over.
+    const Font kept = currentFont(interp);
+    out.carriedFont = kept;
+    if (interp.canvas) {
+        out.carriedBrush = interp.canvas->brush();
+        out.carriedPen = interp.canvas->pen();
     }
+    // 4. - 5.
+    endPage(interp);
+    ++out.pageCounter;
+    interp.target->switchPage(interp);
+    interp.canvas = interp.target->canvas();
+    // 6.
+    if (interp.html.on) htmlNextPage(interp);
+    // 7. - 8.
+    setCurrentFont(interp, kept);
+    interp.ruler.rulerOpen = false;
+    // 9. The position at the top of the new page.
+    const int lineHeight = int(roundHalfEven(interp.geometry.lineHeight));
     interp.position.currentX = interp.geometry.leftOffset;
-    interp.position.currentY =
-        interp.geometry.topOffset - static_cast<int>(std::lround(interp.geometry.lineHeight));
+    interp.position.currentY = interp.geometry.topOffset - lineHeight;
+    if (interp.frame.inFrame) {
+        interp.frame.currentFrame = getFrame(interp, interp.frame.restartFrame);
+        interp.position.currentX = interp.frame.currentFrame.Left;
+        interp.position.currentY = interp.frame.currentFrame.Top + lineHeight;
+    }
+    // 10. - 11.
+    if (!inActiveX()) {
+        if (interp.progress) interp.progress->setPage(out.pageCounter);
+        if (out.pageCounter % 10 == 0) processPendingMessages(interp);
+    }
 }
 
+namespace {
+
+// A new temporary file for a PDF: made from the prefix "~lPDF", with the
+// last three characters of its name turned into "pdf". The file made by
+// the name rule is renamed, so the name stays reserved and nothing is left
+// behind.
+std::string newTemporaryPdf() {
+    const std::string made = makeTempFileName("~lPDF");
+    std::string pdf = made.substr(0, made.size() - 3) + "pdf";
+    std::error_code ec;
+    std::filesystem::rename(made, pdf, ec);
+    if (ec) {
+        std::filesystem::remove(made, ec);
+        throw std::runtime_error("Cannot create the temporary PDF file \"" + pdf + "\".");
+    }
+    return pdf;
+}
+
+}  // namespace
+
 void endDocument(Interpreter& interp) {
+    auto& pdf = interp.pdf;
+    // 1. - 2.
+    bool view = pdf.pdfView;
     if (interp.target) interp.target->endDocument(interp);
+    if (!inActiveX()) {
+        // 3. The page selections of the merge, or no merge.
+        if (!pdf.mergeSelections.empty()) {
+            if (pdf.mergeSelections.front() == ':') pdf.mergeSelections.erase(0, 1);
+        } else {
+            pdf.mergeTarget.clear();
+        }
+        // 4. A PDF that the view, the mail or the merge needs.
+        if (pdf.pdfOutputName.empty()) {
+            if (!pdf.mergeTarget.empty() && asciiUpper(pdf.mergeSelections) == "ALL") {
+                pdf.pdfOutputName = pdf.mergeTarget;
+                pdf.mergeTarget.clear();
+            }
+            if (view || interp.mail.attachKind == AttachKind::Pdf || !pdf.mergeTarget.empty())
+                pdf.pdfOutputName = newTemporaryPdf();
+        }
+        // 5. - 6. The PDF written from the recorded pages (it opens itself
+        // when it is to be shown and nothing is merged).
+        if (view && !pdf.mergeTarget.empty()) pdf.pdfView = false;
+        if (!pdf.pdfOutputName.empty() && !interp.output.pdfDirect) {
+            interp.exportBatch.pdfInteractive = false;
+            struct Restore {
+                Interpreter& interp;
+                ~Restore() { interp.exportBatch.pdfInteractive = true; }
+            } restore{interp};
+            exportRecordedPagesToPdf(interp);
+        }
+        // 7. - 8.
+        if (!pdf.mergeTarget.empty()) mergePdf(interp);
+        pdf.pdfView = view;
+        if (view && !pdf.mergeTarget.empty()) {
+            std::error_code ec;
+            const std::string& shown =
+                std::filesystem::exists(pdf.mergeTarget, ec) ? pdf.mergeTarget : pdf.pdfOutputName;
+            shellExecuteAndWait(shown, "", "", 1);
+            interp.output.previewWanted = false;
+        }
+    }
+    // 9.
+    if (!inViewerProgram() && interp.html.on && !interp.html.stopped) htmlEndPage(interp);
+}
+
+void abortOutput(Interpreter& interp) {
+    if (interp.target) interp.target->abandon(interp);
+}
+
+// The end of a run without preview: every recorded page to the printer,
+// collated as COLLATE= says and in the colour mode of BW or COLOR.
+void printRecordedPages(Interpreter& interp) {
+    if (!interp.pagePrinter) return;
+    interp.pagePrinter->SetCollate(interp.output.collateOn);
+    if (interp.output.monochromeWanted) setColorMode(interp, 1);
+    if (interp.output.colorWanted) setColorMode(interp, 2);
+    interp.pagePrinter->Print();
 }
 
 }  // namespace lumeck

@@ -4,15 +4,19 @@
 // run calls the routines below; option keywords never open the output,
 // every other tag and every text run does (startOutput).
 //
-// The output targets are filled in by the output-target code (output*.cpp);
-// the run's core only relies on the routines and the interface declared
-// here.
+// The targets live in output_targets.cpp; what later features add to a
+// page change or to the closing of the output (table grid, HTML pages, the
+// PDF written from the recorded pages, merging, direct PDF output) is
+// reached through the hooks at the end of this header.
 #pragma once
+
+#include <memory>
 
 namespace lumeck {
 
 class Canvas;
 class Interpreter;
+class TPagePrinter;
 
 // One output target.
 class OutputTarget {
@@ -30,6 +34,9 @@ public:
     virtual Canvas* canvas() = 0;
     // Number of pages the target holds or has sent (for the end of the run).
     virtual int pageCount() const = 0;
+    // Gives up an open document without finishing it (a run that ends by
+    // an error or is abandoned); the default closes nothing.
+    virtual void abandon(Interpreter& interp);
 };
 
 // Opens the output when it is not open (first drawing tag or text run).
@@ -40,7 +47,47 @@ void beginDocument(Interpreter& interp);
 void newPage(Interpreter& interp);
 // The end-of-page work (new page, end of the run, /PROGRESS).
 void endPage(Interpreter& interp);
-// Closes the output (end of the run, printer change, tray change).
+// Closes the output (end of the run, printer change).
 void endDocument(Interpreter& interp);
+// Gives up the output of a run that ends by an error or is abandoned: a
+// direct print job is aborted rather than left running, so the printer
+// object is free for the next run.
+void abortOutput(Interpreter& interp);
+
+// The page list of PAGES= for the run: true when direct printing sends the
+// page; true when a page after it, up to the report's last page, is listed.
+bool pageListed(const Interpreter& interp, long long page);
+bool morePagesListed(const Interpreter& interp, long long page);
+
+// The run's page printer: the one of the run's form, or one the run makes
+// and owns (with the settings the preview form gives its component) when
+// the entry gave none.
+TPagePrinter& ensurePagePrinter(Interpreter& interp);
+
+// Lets the application handle its pending window messages (every tenth
+// page change). A call made while messages are being handled does nothing,
+// so a page change reached from a message handler cannot nest.
+void processPendingMessages(Interpreter& interp);
+
+// The target the output mode chooses (the interpreter's targetFactory when
+// one is installed).
+std::unique_ptr<OutputTarget> makeOutputTarget(Interpreter& interp);
+
+// ---- hooks of later features (output_unbuilt.cpp until they land) ----------
+
+// The table ruler's grid is closed at the end of a page (PROGRESS).
+void closeTableGrid(Interpreter& interp);
+// HTML pages: the page change ends one and begins the next; the end of the
+// output ends the last.
+void htmlNextPage(Interpreter& interp);
+void htmlEndPage(Interpreter& interp);
+// Writes the recorded pages to pdf.pdfOutputName without asking anything
+// (the export dialog's PDF export); false when it failed (the export
+// reports its own failure).
+bool exportRecordedPagesToPdf(Interpreter& interp);
+// Runs the merge of PDF files that PDF-MERGE and PDF-SEGMENT= ask for.
+void mergePdf(Interpreter& interp);
+// The direct PDF output target (PDF=DIRECT, PDF-DIRECT).
+std::unique_ptr<OutputTarget> makePdfDirectTarget(Interpreter& interp);
 
 }  // namespace lumeck

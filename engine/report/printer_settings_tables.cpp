@@ -44,12 +44,6 @@ int paperPosition(std::string_view name) {
     return it == names.end() ? 0 : int(it - names.begin()) + 1;
 }
 
-std::string_view paperNameOf(int paperSize) {
-    if (paperSize >= 1 && paperSize < customPaperPosition) return paperNames()[paperSize - 1];
-    if (paperSize == 256) return paperNames()[customPaperPosition - 1];
-    return {};
-}
-
 namespace {
 
 // A whole number, optionally signed, and nothing else.

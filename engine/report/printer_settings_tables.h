@@ -26,10 +26,6 @@ const std::string& paperNameList();
 // 0 when it is not there.
 int paperPosition(std::string_view name);
 
-// Name of a device-mode paper size 1..68, CUSTOM for the user-defined size
-// 256, empty otherwise.
-std::string_view paperNameOf(int paperSize);
-
 // The largest value a 16-bit device-mode field holds.
 constexpr long long deviceModeFieldMax = 32767;
 

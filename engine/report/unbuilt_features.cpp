@@ -23,19 +23,6 @@ bool applyTitleTag(Interpreter& interp, const std::string& tagText) {
     return true;
 }
 
-// ---- printer settings ---------------------------------------------------------
-bool selectPrinter(Interpreter&, const std::string&) { return true; }
-void setPaperFormat(Interpreter& interp, const std::string& format) { interp.device.paperFormat = format; }
-void setBin(Interpreter&, std::uint16_t) {}
-void setDuplex(Interpreter&, const std::string&) {}
-void setTrueTypeOption(Interpreter&, const std::string&) {}
-void setPageOrientation(Interpreter& interp, const std::string& name) {
-    interp.device.orientation = name == "LANDSCAPE" ? 1 : 0;
-}
-void setColorMode(Interpreter&, int) {}
-void getPrinterMetrics(Interpreter&) {}
-int selectedPrinterCopies(Interpreter&) { return 1; }
-
 // ---- end of a run -------------------------------------------------------------
 void writeHtmlNavigator(Interpreter&) {}
 void closeBackgroundPicture(Interpreter&) {}
@@ -45,7 +32,6 @@ void runImageExport(Interpreter&) {}
 void closeExcelSideFile(Interpreter&) {}
 void deleteExcelSideFile(Interpreter& interp) { interp.ruler.sideFileName.clear(); }
 void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = false; }
-void printRecordedPages(Interpreter&) {}
 void createThumbnail(Interpreter&) {}
 
 // ---- option keywords of later features -------------------------------------------

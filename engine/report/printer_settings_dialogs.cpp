@@ -1,0 +1,133 @@
+#include "printer_settings_dialogs.h"
+
+#include "platform/printers/papers.h"
+#include "platform/printers/printers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace lumeck {
+
+namespace {
+
+QComboBox* printerChoice(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const auto& device : printerSystem().printers())
+        box->addItem(QString::fromStdString(device->caps().name));
+    box->setCurrentIndex(printer().available() ? printer().printerIndex() : -1);
+    return box;
+}
+
+QDialogButtonBox* okCancel(QDialog* dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+}  // namespace
+
+PrintDialogBox::PrintDialogBox(int copies, bool collate, int totalPages, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Print"));
+    const int last = totalPages < 1 ? 1 : totalPages;
+    printerBox = printerChoice(this);
+    copiesBox = new QSpinBox(this);
+    copiesBox->setRange(1, 32767);
+    copiesBox->setValue(copies < 1 ? 1 : copies);
+    collateBox = new QCheckBox(tr("Collate"), this);
+    collateBox->setChecked(collate);
+    allPages = new QRadioButton(tr("All pages"), this);
+    selection = new QRadioButton(tr("Current page"), this);
+    pageNumbers = new QRadioButton(tr("Pages"), this);
+    allPages->setChecked(true);
+    fromBox = new QSpinBox(this);
+    toBox = new QSpinBox(this);
+    for (QSpinBox* box : {fromBox, toBox}) box->setRange(1, last);
+    fromBox->setValue(1);
+    toBox->setValue(last);
+
+    auto* form = new QFormLayout;
+    form->addRow(tr("Printer:"), printerBox);
+    form->addRow(tr("Copies:"), copiesBox);
+    form->addRow(QString(), collateBox);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(pageNumbers);
+    pages->addWidget(fromBox);
+    pages->addWidget(toBox);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(allPages);
+    layout->addWidget(selection);
+    layout->addLayout(pages);
+    layout->addWidget(okCancel(this));
+}
+
+int PrintDialogBox::printerIndex() const { return printerBox->currentIndex(); }
+int PrintDialogBox::copies() const { return copiesBox->value(); }
+bool PrintDialogBox::collate() const { return collateBox->isChecked(); }
+PrintDialogBox::Range PrintDialogBox::range() const {
+    return selection->isChecked() ? Selection : pageNumbers->isChecked() ? PageNumbers : AllPages;
+}
+int PrintDialogBox::fromPage() const { return fromBox->value(); }
+int PrintDialogBox::toPage() const { return toBox->value(); }
+
+PrinterSetupBox::PrinterSetupBox(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Printer setup"));
+    printerBox = printerChoice(this);
+    paperBox = new QComboBox(this);
+    binBox = new QComboBox(this);
+    portrait = new QRadioButton(tr("Portrait"), this);
+    landscape = new QRadioButton(tr("Landscape"), this);
+    (printer().orientation() == 1 ? landscape : portrait)->setChecked(true);
+    fillForPrinter(printerBox->currentIndex());
+    connect(printerBox, &QComboBox::currentIndexChanged, this, &PrinterSetupBox::fillForPrinter);
+
+    auto* form = new QFormLayout;
+    form->addRow(tr("Printer:"), printerBox);
+    form->addRow(tr("Paper:"), paperBox);
+    form->addRow(tr("Source:"), binBox);
+    auto* orientation = new QHBoxLayout;
+    orientation->addWidget(portrait);
+    orientation->addWidget(landscape);
+    form->addRow(tr("Orientation:"), orientation);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(okCancel(this));
+}
+
+void PrinterSetupBox::fillForPrinter(int index) {
+    paperBox->clear();
+    binBox->clear();
+    const auto& list = printerSystem().printers();
+    if (index < 0 || index >= int(list.size())) return;
+    const PrinterCaps& caps = list[std::size_t(index)]->caps();
+    // The printer's current settings when it is the selected one, else its
+    // driver's defaults.
+    const DeviceMode& mode = index == printer().printerIndex() ? printer().deviceMode() : caps.defaults;
+    for (const PaperInfo& paper : caps.papers) paperBox->addItem(QString::fromStdString(paper.name), paper.code);
+    // The paper in force stays chosen, also when the printer does not list it.
+    int current = paperBox->findData(int(mode.paperSize));
+    if (current < 0) {
+        paperBox->insertItem(0, QString::fromStdString(paperNameOf(mode.paperSize)), int(mode.paperSize));
+        current = 0;
+    }
+    paperBox->setCurrentIndex(current);
+    binBox->addItem(tr("(as the printer chooses)"), 0);
+    for (const BinInfo& bin : caps.bins) {
+        binBox->addItem(QString::fromStdString(bin.name), bin.number);
+        if (bin.number == mode.defaultSource) binBox->setCurrentIndex(binBox->count() - 1);
+    }
+}
+
+int PrinterSetupBox::printerIndex() const { return printerBox->currentIndex(); }
+int PrinterSetupBox::paperCode() const { return paperBox->currentData().toInt(); }
+int PrinterSetupBox::bin() const { return binBox->currentData().toInt(); }
+int PrinterSetupBox::orientation() const { return landscape->isChecked() ? 1 : 0; }
+
+}  // namespace lumeck

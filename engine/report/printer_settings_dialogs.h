@@ -1,0 +1,66 @@
+// The print dialog and the printer-setup dialog of the run, as the preview
+// form offers them: a choice among the installed printers with copies,
+// collation and the page range, or with paper, bin and orientation. They
+// are run through the dialog layer (platform/dialogs.h), so headless they
+// answer OK at once and change nothing.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class QSpinBox;
+
+namespace lumeck {
+
+// Print dialog: printer, copies, collate, all pages / the current page /
+// a page range.
+class PrintDialogBox : public QDialog {
+    Q_OBJECT
+public:
+    enum Range { AllPages, Selection, PageNumbers };
+
+    PrintDialogBox(int copies, bool collate, int totalPages, QWidget* parent = nullptr);
+    int printerIndex() const;
+    int copies() const;
+    bool collate() const;
+    Range range() const;
+    int fromPage() const;
+    int toPage() const;
+
+    QComboBox* printerBox;
+    QSpinBox* copiesBox;
+    QCheckBox* collateBox;
+    QRadioButton* allPages;
+    QRadioButton* selection;
+    QRadioButton* pageNumbers;
+    QSpinBox* fromBox;
+    QSpinBox* toBox;
+};
+
+// Printer-setup dialog: printer, paper, bin, orientation.
+class PrinterSetupBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrinterSetupBox(QWidget* parent = nullptr);
+    int printerIndex() const;
+    // Device-mode paper code, bin number (0 = leave it), orientation
+    // (0 portrait, 1 landscape) of the choice.
+    int paperCode() const;
+    int bin() const;
+    int orientation() const;
+
+    QComboBox* printerBox;
+    QComboBox* paperBox;
+    QComboBox* binBox;
+    QRadioButton* portrait;
+    QRadioButton* landscape;
+
+private:
+    void fillForPrinter(int index);
+};
+
+}  // namespace lumeck
