@@ -201,19 +201,31 @@ public:
     void newPage();
     void endDoc();
     void abort();
-    Canvas& canvas();  // the page canvas while printing
+    // The page canvas while printing; otherwise a canvas at the printer's
+    // resolution that measures text and draws nothing.
+    Canvas& canvas();
     // The pass-through escape: data bytes (without the length block).
     void passThrough(std::string_view bytes);
 
+    // Device dots of the current device mode's metrics: the whole page
+    // (PHYSICALWIDTH/HEIGHT) and the printable corner (PHYSICALOFFSETX/Y).
+    int pageWidth() const { return metrics().printableWidth; }
+    int pageHeight() const { return metrics().printableHeight; }
+
 private:
-    int index_ = -2;  // not chosen yet
-    DeviceMode mode_;
+    mutable int index_ = -2;  // -2: not chosen yet; -1: no printer
+    mutable DeviceMode mode_;
+    std::shared_ptr<PrinterDevice> device_;  // the device of the running job
     std::unique_ptr<PrintJobSink> job_;
     Canvas* canvas_ = nullptr;
+    std::unique_ptr<Canvas> measureCanvas_;
     int pageNumber_ = 0;
     bool aborted_ = false;
     bool pageOpen_ = false;
     void ensureChosen() const;
+    void choose(int index) const;
+    void openPage();
+    void reset();
     friend void setPrinterSystem(std::unique_ptr<PrinterSystem>);
 };
 

@@ -1,0 +1,54 @@
+// Printers of the CUPS scheduler (libcups). A destination's resolution,
+// papers, bins, duplex, colour and copies come from its IPP attributes
+// (printer-resolution, media-col-database/media-supported,
+// media-source-supported, sides-supported, print-color-mode-supported,
+// copies-supported), with the defaults of a 600 dpi A4 printer where an
+// attribute is missing. A job records each page, writes the pages at the
+// printer's resolution through the PDF writer into temporary files, and
+// sends them when it ends, as one job with the device mode's copies,
+// collate, sides, media and media source (the scheduler turns that into the
+// PPD's InputSlot); raw printer data becomes a raw document
+// (application/vnd.cups-raw) between the pages' PDF documents, where it was
+// sent.
+#pragma once
+
+#include "printers.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeck {
+
+class CupsPrinterSystem : public PrinterSystem {
+public:
+    CupsPrinterSystem();
+    ~CupsPrinterSystem() override;
+    const std::vector<std::shared_ptr<PrinterDevice>>& printers() override;
+    std::string defaultPrinterEntry() override;
+    // Writes the user's default destination into ~/.cups/lpoptions (never
+    // the system-wide file, also when running as root).
+    bool setDefaultPrinter(const std::string& name) override;
+    void reload() override;
+
+private:
+    bool loaded_ = false;
+    std::vector<std::shared_ptr<PrinterDevice>> printers_;
+    std::string defaultName_;
+    void load();
+};
+
+// The lpoptions text with the destination name as the default ("Default
+// name ..."), any other Default line turned into a Dest line, and every
+// other line kept.
+std::string withLpoptionsDefault(std::string_view text, const std::string& name);
+// ~/.cups/lpoptions of the user.
+std::string userLpoptionsPath();
+
+// The device-mode bin number of an IPP media-source keyword (auto 7,
+// manual 4, ...); 0 for keywords without a Windows number.
+int binNumberOfMediaSource(std::string_view keyword);
+// A device URI without user name and password, for showing it.
+std::string uriWithoutCredentials(std::string_view uri);
+
+}  // namespace lumeck

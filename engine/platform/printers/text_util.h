@@ -1,0 +1,29 @@
+// Small text and file helpers of the printer backends.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeck::printers_detail {
+
+std::string_view trim(std::string_view s);
+std::string lower(std::string_view s);
+// The pieces between the separators (an empty text gives one empty piece).
+std::vector<std::string_view> split(std::string_view s, char sep);
+// The whole text as a number ("." as the decimal point); nullopt otherwise.
+std::optional<int> parseInt(std::string_view s);
+std::optional<double> parseNumber(std::string_view s);
+long long roundHalfEven(double v);
+// The shortest text of a number with "." as the decimal point.
+std::string formatNumber(double v);
+
+bool readFile(const std::string& path, std::string& text);
+// Writes through a temporary file in the same folder and renames it over
+// the target, so that a reader sees the old or the new text, never a part.
+bool writeFileAtomically(const std::string& path, const std::string& text);
+// $HOME, or the password database's home folder.
+std::string homeFolder();
+
+}  // namespace lumeck::printers_detail

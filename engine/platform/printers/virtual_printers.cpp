@@ -1,0 +1,535 @@
+// Virtual printers: the INI file, its default printer, and jobs that write
+// a PDF and a ticket into a folder.
+#include "virtual_printers.h"
+
+#include "papers.h"
+#include "pdf/pdf_writer.h"
+#include "text_util.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace lumeck {
+
+namespace fs = std::filesystem;
+using namespace printers_detail;
+
+// ---- INI file ------------------------------------------------------------
+
+namespace {
+
+// One line of the file: its section or key and value, comment removed.
+struct IniLine {
+    enum Kind { Blank, Section, Entry, Bad } kind = Blank;
+    std::string section;  // Section
+    std::string key;      // Entry, lower case
+    std::string value;    // Entry
+};
+
+IniLine classify(std::string_view raw) {
+    IniLine l;
+    std::string_view text = raw;
+    if (auto semi = text.find(';'); semi != std::string_view::npos) text = text.substr(0, semi);
+    text = trim(text);
+    if (text.empty()) return l;
+    if (text.front() == '[') {
+        auto close = text.rfind(']');
+        if (close == std::string_view::npos || close == 0) {
+            l.kind = IniLine::Bad;
+            return l;
+        }
+        l.kind = IniLine::Section;
+        l.section = std::string(trim(text.substr(1, close - 1)));
+        return l;
+    }
+    auto eq = text.find('=');
+    if (eq == std::string_view::npos) {
+        l.kind = IniLine::Bad;
+        return l;
+    }
+    l.kind = IniLine::Entry;
+    l.key = lower(trim(text.substr(0, eq)));
+    l.value = std::string(trim(text.substr(eq + 1)));
+    return l;
+}
+
+std::optional<bool> parseYesNo(std::string_view v) {
+    const std::string s = lower(v);
+    if (s == "yes") return true;
+    if (s == "no") return false;
+    return std::nullopt;
+}
+
+// "600" or "600x300".
+bool parseDpi(std::string_view v, int& x, int& y) {
+    auto sep = v.find_first_of("xX");
+    auto first = parseInt(trim(v.substr(0, sep)));
+    auto second = sep == std::string_view::npos ? first : parseInt(trim(v.substr(sep + 1)));
+    if (!first || !second || *first < 1 || *first > 9600 || *second < 1 || *second > 9600)
+        return false;
+    x = *first;
+    y = *second;
+    return true;
+}
+
+// A paper name of the list, or WxH in millimetres (decimals with ".").
+bool parsePaper(std::string_view v, DeviceMode& mode) {
+    int code = paperCodeByName(v);
+    if (code != 0 && code != dm::PaperUser) {
+        const PaperInfo* p = standardPaper(code);
+        if (!p || p->width <= 0) return false;
+        mode.paperSize = std::int16_t(code);
+        mode.paperWidth = 0;
+        mode.paperLength = 0;
+        return true;
+    }
+    auto sep = v.find_first_of("xX");
+    if (sep == std::string_view::npos) return false;
+    auto w = parseNumber(trim(v.substr(0, sep)));
+    auto h = parseNumber(trim(v.substr(sep + 1)));
+    // Tenths of a millimetre must fit the 16-bit device-mode fields.
+    if (!w || !h || *w < 1 || *h < 1 || *w > 3276 || *h > 3276) return false;
+    mode.paperSize = dm::PaperUser;
+    mode.paperWidth = std::int16_t(roundHalfEven(*w * 10));
+    mode.paperLength = std::int16_t(roundHalfEven(*h * 10));
+    return true;
+}
+
+bool parseOffset(std::string_view v, int& x, int& y) {
+    auto comma = v.find(',');
+    if (comma == std::string_view::npos) return false;
+    auto a = parseInt(trim(v.substr(0, comma)));
+    auto b = parseInt(trim(v.substr(comma + 1)));
+    if (!a || !b || *a < 0 || *b < 0 || *a > 100000 || *b > 100000) return false;
+    x = *a;
+    y = *b;
+    return true;
+}
+
+bool parseBins(std::string_view v, std::vector<BinInfo>& bins) {
+    std::vector<BinInfo> out;
+    for (std::string_view item : split(v, ',')) {
+        item = trim(item);
+        if (item.empty()) continue;
+        auto eq = item.find('=');
+        if (eq == std::string_view::npos) return false;
+        std::string name(trim(item.substr(0, eq)));
+        auto number = parseInt(trim(item.substr(eq + 1)));
+        if (name.empty() || !number || *number < 1 || *number > 32767) return false;
+        out.push_back({std::move(name), *number});
+    }
+    bins = std::move(out);
+    return true;
+}
+
+PrinterCaps defaultCaps(const std::string& name) {
+    PrinterCaps c;
+    c.name = name;
+    c.driver = kVirtualDriver;
+    for (const PaperInfo& p : standardPapers())
+        if (p.width > 0) c.papers.push_back(p);
+    c.defaults.fields = dm::Orientation | dm::PaperSize | dm::Copies | dm::Color | dm::Duplex |
+                        dm::Collate;
+    return c;
+}
+
+}  // namespace
+
+VirtualPrinterList parseVirtualPrinters(std::string_view text, const std::string& iniFolder,
+                                        const std::string& label) {
+    VirtualPrinterList list;
+    VirtualPrinterConfig* current = nullptr;
+    bool skipping = false;  // inside a section that is left out
+    std::string outputValue;
+    int lineNo = 0;
+    auto warn = [&](const std::string& what) {
+        list.warnings.push_back(label + ":" + std::to_string(lineNo) + ": " + what);
+    };
+    auto finishSection = [&]() {
+        if (!current) return;
+        fs::path out = outputValue.empty() ? fs::path(iniFolder) : fs::path(outputValue);
+        if (out.is_relative()) out = fs::path(iniFolder) / out;
+        current->outputFolder = out.lexically_normal().string();
+        if (current->outputFolder.size() > 1 && current->outputFolder.back() == '/')
+            current->outputFolder.pop_back();
+        current->caps.port = current->outputFolder;
+        current = nullptr;
+    };
+
+    bool haveDefault = false;
+    for (std::string_view raw : split(text, '\n')) {
+        ++lineNo;
+        const IniLine line = classify(raw);
+        switch (line.kind) {
+        case IniLine::Blank:
+            break;
+        case IniLine::Bad:
+            warn("line ignored, neither [section] nor key = value");
+            break;
+        case IniLine::Section: {
+            finishSection();
+            skipping = false;
+            outputValue.clear();
+            if (line.section.empty()) {
+                warn("a printer needs a name; section ignored");
+                skipping = true;
+                break;
+            }
+            bool duplicate = false;
+            for (const auto& p : list.printers) duplicate = duplicate || p.caps.name == line.section;
+            if (duplicate) {
+                warn("printer '" + line.section + "' is declared twice; the second is ignored");
+                skipping = true;
+                break;
+            }
+            list.printers.push_back({defaultCaps(line.section), {}, false});
+            current = &list.printers.back();
+            break;
+        }
+        case IniLine::Entry: {
+            if (skipping) break;
+            if (!current) {
+                warn("'" + line.key + "' outside a printer section ignored");
+                break;
+            }
+            PrinterCaps& c = current->caps;
+            const std::string& k = line.key;
+            const std::string& v = line.value;
+            auto bad = [&]() { warn("bad value '" + v + "' for " + k + "; default kept"); };
+            if (k == "dpi") {
+                if (!parseDpi(v, c.dpiX, c.dpiY)) bad();
+            } else if (k == "paper") {
+                if (!parsePaper(v, c.defaults)) bad();
+            } else if (k == "offset") {
+                if (!parseOffset(v, c.offsetX, c.offsetY)) bad();
+            } else if (k == "bins") {
+                if (!parseBins(v, c.bins)) bad();
+            } else if (k == "duplex" || k == "color" || k == "copies" || k == "default") {
+                auto yes = parseYesNo(v);
+                if (!yes) {
+                    bad();
+                } else if (k == "duplex") {
+                    c.duplex = *yes;
+                } else if (k == "color") {
+                    c.color = *yes;
+                    c.defaults.color = std::int16_t(*yes ? dm::ColorColor : dm::ColorMonochrome);
+                } else if (k == "copies") {
+                    c.copies = *yes;
+                    c.collate = *yes;
+                } else if (*yes) {
+                    if (haveDefault)
+                        warn("more than one default printer; '" + c.name + "' is not the default");
+                    else
+                        current->isDefault = haveDefault = true;
+                }
+            } else if (k == "output") {
+                outputValue = v;
+            } else {
+                warn("unknown key '" + k + "' ignored");
+            }
+            break;
+        }
+        }
+    }
+    finishSection();
+    return list;
+}
+
+std::string withDefaultPrinter(std::string_view text, const std::string& name) {
+    const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    const bool endsWithBreak = !text.empty() && text.back() == '\n';
+    std::vector<std::string_view> lines = split(text, '\n');
+    if (endsWithBreak) lines.pop_back();  // the empty piece after the last break
+
+    std::vector<std::string> out;
+    bool inTarget = false, written = false;
+    std::size_t insertAt = 0;  // after the target section's last entry
+    auto closeTarget = [&]() {
+        if (inTarget && !written) {
+            out.insert(out.begin() + std::ptrdiff_t(insertAt), "default = yes");
+            written = true;
+        }
+        inTarget = false;
+    };
+    for (std::string_view raw : lines) {
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        const IniLine line = classify(raw);
+        if (line.kind == IniLine::Section) {
+            closeTarget();
+            inTarget = !name.empty() && !written && line.section == name;
+            out.emplace_back(raw);
+            insertAt = out.size();
+        } else if (line.kind == IniLine::Entry && line.key == "default") {
+            // Only the target keeps (or gets) a default line.
+            if (inTarget && !written) {
+                if (lower(line.value) == "yes") {
+                    out.emplace_back(raw);
+                } else {
+                    auto semi = raw.find(';');
+                    out.push_back("default = yes" +
+                                  (semi == std::string_view::npos ? std::string()
+                                                                  : " " + std::string(raw.substr(semi))));
+                }
+                written = true;
+            }
+        } else {
+            out.emplace_back(raw);
+            if (line.kind == IniLine::Entry) insertAt = out.size();
+        }
+    }
+    closeTarget();
+
+    std::string result;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        result += out[i];
+        if (i + 1 < out.size() || endsWithBreak) result += eol;
+    }
+    return result;
+}
+
+// ---- jobs ------------------------------------------------------------------
+
+namespace {
+
+std::string hexOf(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    s.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+const char* duplexWord(int duplex) {
+    switch (duplex) {
+    case dm::DuplexVertical: return "long";
+    case dm::DuplexHorizontal: return "short";
+    default: return "none";
+    }
+}
+
+// Reserves the next free job number of the folder by creating NNNN.pdf;
+// returns the folder/NNNN stem.
+std::string reserveJobFile(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw PrinterError("Cannot create the printer's output folder " + folder + ": " + ec.message());
+    for (int n = 1; n <= 9999; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", n);
+        const std::string stem = folder + "/" + number;
+        if (fs::exists(stem + ".ticket", ec)) continue;
+        int fd = ::open((stem + ".pdf").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return stem;
+        }
+        if (errno != EEXIST)
+            throw PrinterError("Cannot write a job into " + folder + ": " + std::strerror(errno));
+    }
+    throw PrinterError("The output folder " + folder + " holds 9999 jobs; no number is free.");
+}
+
+class VirtualJob : public PrintJobSink {
+public:
+    VirtualJob(std::shared_ptr<const VirtualPrinterConfig> config, const std::string& title,
+               const DeviceMode& mode)
+        : config_(std::move(config)) {
+        stem_ = reserveJobFile(config_->outputFolder);
+        header_ = "printer=" + oneLine(config_->caps.name) + "\n" + "title=" + oneLine(title) + "\n" +
+                  "copies=" + std::to_string(mode.copies) + "\n" +
+                  "collate=" + (mode.collate ? "yes" : "no") + "\n" +
+                  "duplex=" + duplexWord(mode.duplex) + "\n";
+        try {
+            writer_ = std::make_unique<pdf::PdfWriter>(stem_ + ".pdf");
+            pdf::DocumentInfo info;
+            info.title = title;
+            writer_->setInfo(info);
+        } catch (const std::exception& e) {
+            std::error_code ec;
+            fs::remove(stem_ + ".pdf", ec);
+            throw PrinterError(std::string("Cannot start the print job: ") + e.what());
+        }
+    }
+
+    ~VirtualJob() override {
+        if (!done_) {
+            try {
+                finish(true);
+            } catch (...) {
+            }
+        }
+    }
+
+    Canvas& beginPage(const DeviceMode& mode) override {
+        if (pageOpen_) endPage();
+        const PrinterCaps& caps = config_->caps;
+        const PageMetrics m = pageMetricsFor(caps, mode);
+        pdf::PageSetup setup;
+        setup.widthDots = m.physicalWidth;
+        setup.heightDots = m.physicalHeight;
+        setup.dpiX = m.dpiX;
+        setup.dpiY = m.dpiY;
+        setup.originX = m.offsetX;
+        setup.originY = m.offsetY;
+        ++pages_;
+        body_ += "page=" + std::to_string(pages_) + " orientation=" +
+                 (mode.orientation == dm::OrientLandscape ? "landscape" : "portrait") +
+                 " bin=" + std::to_string(mode.defaultSource) +
+                 " paper=" + effectivePaper(caps, mode).name + "\n";
+        Canvas& canvas = writer_->beginPage(setup);
+        pageOpen_ = true;
+        return canvas;
+    }
+
+    void endPage() override {
+        if (!pageOpen_) return;
+        pageOpen_ = false;
+        writer_->endPage();
+    }
+
+    void rawData(std::string_view bytes) override {
+        body_ += "raw=" + std::to_string(pages_) + " " + hexOf(bytes) + "\n";
+    }
+
+    void end() override { finish(false); }
+    void abort() override { finish(true); }
+
+private:
+    std::shared_ptr<const VirtualPrinterConfig> config_;
+    std::string stem_;
+    std::string header_;
+    std::string body_;
+    std::unique_ptr<pdf::PdfWriter> writer_;
+    int pages_ = 0;
+    bool pageOpen_ = false;
+    bool done_ = false;
+
+    void finish(bool aborted) {
+        if (done_) return;
+        done_ = true;
+        // The ticket is written even when the PDF cannot be finished, so
+        // that the job is never lost without a trace; the error follows.
+        std::exception_ptr pdfError;
+        try {
+            if (pageOpen_) {
+                pageOpen_ = false;
+                writer_->endPage();
+            }
+            writer_->finish();
+        } catch (...) {
+            pdfError = std::current_exception();
+            aborted = true;
+        }
+        std::string text = header_ + "pages=" + std::to_string(pages_) + "\n" + body_;
+        if (aborted) text += "aborted=yes\n";
+        if (!writeFileAtomically(stem_ + ".ticket", text))
+            throw PrinterError("Cannot write the job ticket " + stem_ + ".ticket");
+        if (pdfError) std::rethrow_exception(pdfError);
+    }
+};
+
+class VirtualPrinter : public PrinterDevice {
+public:
+    explicit VirtualPrinter(const VirtualPrinterConfig& config)
+        : config_(std::make_shared<VirtualPrinterConfig>(config)) {}
+    const PrinterCaps& caps() const override { return config_->caps; }
+    std::unique_ptr<PrintJobSink> startJob(const std::string& title, const DeviceMode& mode) override {
+        return std::make_unique<VirtualJob>(config_, title, mode);
+    }
+
+private:
+    std::shared_ptr<const VirtualPrinterConfig> config_;
+};
+
+}  // namespace
+
+std::shared_ptr<PrinterDevice> makeVirtualPrinter(const VirtualPrinterConfig& config) {
+    return std::make_shared<VirtualPrinter>(config);
+}
+
+// ---- the printer system of one file -----------------------------------------
+
+VirtualPrinterSystem::VirtualPrinterSystem(std::string iniPath) : path_(std::move(iniPath)) {}
+
+void VirtualPrinterSystem::load() {
+    loaded_ = true;
+    printers_.clear();
+    warnings_.clear();
+    defaultName_.clear();
+    std::string text;
+    if (!readFile(path_, text)) {
+        warnings_.push_back(path_ + ": cannot read the printer file; no virtual printers");
+    } else {
+        fs::path folder = fs::absolute(fs::path(path_)).parent_path();
+        VirtualPrinterList list = parseVirtualPrinters(text, folder.string(), path_);
+        warnings_ = std::move(list.warnings);
+        for (const auto& p : list.printers) {
+            printers_.push_back(makeVirtualPrinter(p));
+            if (p.isDefault) defaultName_ = p.caps.name;
+        }
+    }
+    for (const auto& w : warnings_) std::cerr << "lumeck: " << w << "\n";
+}
+
+const std::vector<std::shared_ptr<PrinterDevice>>& VirtualPrinterSystem::printers() {
+    if (!loaded_) load();
+    return printers_;
+}
+
+std::string VirtualPrinterSystem::defaultPrinterEntry() {
+    if (!loaded_) load();
+    for (const auto& p : printers_)
+        if (p->caps().name == defaultName_)
+            return p->caps().name + "," + p->caps().driver + "," + p->caps().port;
+    return {};
+}
+
+bool VirtualPrinterSystem::hasDefault() {
+    if (!loaded_) load();
+    return !defaultName_.empty();
+}
+
+bool VirtualPrinterSystem::rewrite(const std::string& name) {
+    std::string text;
+    if (!readFile(path_, text)) return false;
+    const std::string updated = withDefaultPrinter(text, name);
+    if (updated != text && !writeFileAtomically(path_, updated)) return false;
+    load();
+    return true;
+}
+
+bool VirtualPrinterSystem::setDefaultPrinter(const std::string& name) {
+    bool known = false;
+    for (const auto& p : printers()) known = known || p->caps().name == name;
+    return known && rewrite(name);
+}
+
+bool VirtualPrinterSystem::clearDefault() { return !hasDefault() || rewrite(std::string()); }
+
+void VirtualPrinterSystem::reload() { load(); }
+
+std::string userPrintersIniPath() {
+    std::string base;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') base = x;
+    else base = homeFolder() + "/.config";
+    return base + "/lumeck/printers.ini";
+}
+
+}  // namespace lumeck

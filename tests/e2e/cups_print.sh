@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Prints one job through the CUPS backend on a private scheduler and checks
+# what the scheduler received: the job's copies and sides, and the output
+# file of the queue. The scheduler runs on a free loopback port in a
+# temporary folder with its own configuration and is stopped by its pid.
+#
+#   cups_print.sh BUILD_DIR           run the check
+#   cups_print.sh --serve DIR         start the scheduler only and print
+#                                     CUPS_SERVER (for trying things by hand)
+set -uo pipefail
+
+die() { echo "cups_print: $*" >&2; exit 1; }
+
+cupsd_bin=$(command -v cupsd || true)
+[ -n "$cupsd_bin" ] || [ ! -x /usr/sbin/cupsd ] || cupsd_bin=/usr/sbin/cupsd
+if [ -z "$cupsd_bin" ]; then
+  echo "cups_print: skipped: cupsd is not installed"
+  exit 0
+fi
+for tool in lpadmin lpstat ipptool; do
+  command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || die "$tool is missing (cups-client, cups-ipp-utils)"
+done
+PATH=$PATH:/usr/sbin
+
+serve_only=""
+if [ "${1:-}" = "--serve" ]; then
+  serve_only=1
+  work=${2:?folder}
+  mkdir -p "$work"
+else
+  build=${1:?build folder}
+  test_program=$build/tests/test_printers
+  [ -x "$test_program" ] || test_program=$(find "$build" -name test_printers -type f -perm -u+x | head -n1)
+  [ -n "$test_program" ] && [ -x "$test_program" ] || die "test_printers not found under $build"
+  work=$(mktemp -d "${TMPDIR:-/tmp}/lumeck-cups.XXXXXX")
+fi
+
+ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+[ -f "$ppd" ] || die "$ppd is missing (cups-filters)"
+
+cupsd_pid=""
+cleanup() {
+  if [ -n "$cupsd_pid" ] && [ -z "$serve_only" ]; then
+    kill "$cupsd_pid" 2>/dev/null
+    for _ in $(seq 1 50); do kill -0 "$cupsd_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$cupsd_pid" 2>/dev/null
+    wait "$cupsd_pid" 2>/dev/null
+  fi
+  [ -n "$serve_only" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free loopback port: ask the kernel for one.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()' 2>/dev/null) ||
+  port=$(( 20000 + RANDOM % 20000 ))
+
+mkdir -p "$work"/{spool,cache,state,tmp,log,ppd,home}
+run_user=lp
+id lp >/dev/null 2>&1 || run_user=$(id -un)
+run_group=$(id -gn "$run_user")
+cat >"$work/cups-files.conf" <<CONF
+User $run_user
+Group $run_group
+FileDevice Yes
+ServerRoot $work
+RequestRoot $work/spool
+CacheDir $work/cache
+StateDir $work/state
+TempDir $work/tmp
+AccessLog $work/log/access_log
+ErrorLog $work/log/error_log
+PageLog $work/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+CONF
+cat >"$work/cupsd.conf" <<CONF
+Listen 127.0.0.1:$port
+LogLevel info
+DefaultAuthType None
+Browsing No
+PreserveJobHistory Yes
+PreserveJobFiles No
+<Location />
+  Order allow,deny
+  Allow 127.0.0.1
+</Location>
+<Policy default>
+  JobPrivateValues none
+  <Limit All>
+    Order allow,deny
+    Allow 127.0.0.1
+  </Limit>
+</Policy>
+CONF
+out=$work/out.pdf
+: >"$out"
+chown -R "$run_user:$run_group" "$work" 2>/dev/null
+chmod 0755 "$work"
+chmod 0666 "$out"
+
+"$cupsd_bin" -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" >"$work/log/cupsd.out" 2>&1 </dev/null &
+cupsd_pid=$!
+export CUPS_SERVER=127.0.0.1:$port
+ready=""
+for _ in $(seq 1 100); do
+  kill -0 "$cupsd_pid" 2>/dev/null || break
+  if lpstat -r 2>/dev/null | grep -q "is running"; then ready=1; break; fi
+  sleep 0.1
+done
+[ -n "$ready" ] || { cat "$work/log/error_log" 2>/dev/null >&2; die "the scheduler did not start"; }
+
+lpadmin -p lumeck-e2e -E -v "file://$out" -P "$ppd" || die "lpadmin failed"
+
+if [ -n "$serve_only" ]; then
+  echo "CUPS_SERVER=$CUPS_SERVER"
+  echo "cupsd pid $cupsd_pid; stop it with: kill $cupsd_pid"
+  trap - EXIT
+  exit 0
+fi
+
+# The test program prints through the backend. HOME keeps any user default
+# it writes inside the temporary folder.
+run_cases() {
+  local filter=$1 log=$work/run-$2.txt
+  HOME=$work/home LUMECK_CUPS_E2E=1 LUMECK_CUPS_PRINTER=lumeck-e2e \
+    timeout 120 "$test_program" --gtest_filter="$filter" >"$log" 2>&1
+  local rc=$?
+  cat "$log"
+  [ $rc -eq 0 ] || die "the test program failed ($rc)"
+  grep -q "SKIPPED" "$log" && die "the CUPS test cases were skipped"
+  # Wait (bounded) until no job of the queue is pending any more.
+  for _ in $(seq 1 300); do
+    [ -z "$(lpstat -o lumeck-e2e 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  lpstat -l -o
+  die "jobs still pending"
+}
+
+# First the job with copies 2 and duplex, alone, so that the queue's output
+# file is its output: two pages, twice.
+run_cases 'CupsBackend.PrintsAJobWithCopiesAndDuplex' copies
+[ -s "$out" ] || { cat "$work/log/error_log" >&2; die "the queue's output file is empty"; }
+echo "output file: $(stat -c %s "$out") bytes"
+if command -v pdfinfo >/dev/null; then
+  pages=$(pdfinfo "$out" 2>/dev/null | sed -n 's/^Pages: *//p')
+  [ "$pages" = 4 ] || die "the output holds ${pages:-no} pages, not 2 copies of 2"
+fi
+
+# Then the other cases: caps, raw data between the PDF documents, an
+# aborted job, the user's default.
+run_cases 'CupsBackend*-CupsBackend.PrintsAJobWithCopiesAndDuplex' others
+head -c 2 "$out" | od -An -c | grep -q '033   E' || die "the raw data does not open the raw job's output"
+[ "$(tail -c 5 "$out")" = again ] || die "the raw data after the last page does not close the output"
+
+echo "jobs of the queue:"
+lpstat -l -W completed -o lumeck-e2e
+
+# Every job that reached the scheduler ran to its end (the aborted one
+# never reached it), and the copies job kept its options.
+copies_job=""
+for job_id in $(lpstat -W completed -o lumeck-e2e | awk '{print $1}'); do
+  attrs=$(ipptool -tv "ipp://127.0.0.1:$port/jobs/${job_id##*-}" /usr/share/cups/ipptool/get-job-attributes.test 2>&1)
+  name=$(echo "$attrs" | sed -n 's/^ *job-name (nameWithoutLanguage) = //p' | head -n1)
+  state=$(echo "$attrs" | sed -n 's/^ *job-state (enum) = //p' | head -n1)
+  echo "$job_id: $name: $state"
+  [ "$state" = completed ] || { cat "$work/log/error_log" >&2; die "job $job_id ($name) ended $state"; }
+  [ "$name" = "Lumeck e2e aborted" ] && die "the aborted job reached the scheduler"
+  if [ "$name" = "Lumeck e2e copies" ]; then
+    copies_job=$job_id
+    echo "$attrs" | grep -E " (copies|sides|multiple-document-handling|media|document-format) "
+    echo "$attrs" | grep -Eq "^ *copies \(integer\) = 2$" || die "the job did not carry copies=2"
+    echo "$attrs" | grep -Eq "^ *sides \(keyword\) = two-sided-long-edge$" ||
+      die "the job did not carry sides=two-sided-long-edge"
+  fi
+done
+[ -n "$copies_job" ] || die "the copies job is not among the completed jobs"
+echo "cups_print: ok"

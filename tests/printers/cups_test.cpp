@@ -1,0 +1,130 @@
+// The CUPS backend. The CupsBackend cases need a scheduler with a queue and
+// run only from tests/e2e/cups_print.sh (LUMECK_CUPS_E2E=1), which starts a
+// private one and checks what it received.
+#include "platform/printers/cups_printers.h"
+#include "platform/printers/papers.h"
+
+#include "printer_fixture.h"
+
+#include <cstdlib>
+
+using namespace lumeck;
+using lumeck::testing::readText;
+
+TEST(CupsOptions, LpoptionsGetTheNewDefaultAndKeepTheRest) {
+    EXPECT_EQ(withLpoptionsDefault("", "laser"), "Default laser\n");
+    EXPECT_EQ(withLpoptionsDefault("Default old sides=two-sided-long-edge\nDest laser media=A4\n", "laser"),
+              "Dest old sides=two-sided-long-edge\nDefault laser media=A4\n");
+    // An instance is another destination; unknown lines stay.
+    EXPECT_EQ(withLpoptionsDefault("Dest laser/draft\n# note\nDefault laserjet", "laser"),
+              "Dest laser/draft\n# note\nDest laserjet\nDefault laser\n");
+}
+
+TEST(CupsOptions, DeviceUrisLoseTheirCredentials) {
+    EXPECT_EQ(uriWithoutCredentials("smb://user:secret@server/queue"), "smb://server/queue");
+    EXPECT_EQ(uriWithoutCredentials("ipp://host:631/printers/a"), "ipp://host:631/printers/a");
+    EXPECT_EQ(uriWithoutCredentials("socket://u@10.0.0.2"), "socket://10.0.0.2");
+    EXPECT_EQ(uriWithoutCredentials("file:///tmp/out.pdf"), "file:///tmp/out.pdf");
+    EXPECT_EQ(uriWithoutCredentials("lpd://host/q?a=1,b=2"), "lpd://host/q?a=1%2Cb=2");
+    EXPECT_EQ(uriWithoutCredentials("ipp://host/p/x@y"), "ipp://host/p/x@y");
+}
+
+TEST(CupsOptions, MediaSourcesGetWindowsBinNumbers) {
+    EXPECT_EQ(binNumberOfMediaSource("auto"), 7);
+    EXPECT_EQ(binNumberOfMediaSource("manual"), 4);
+    EXPECT_EQ(binNumberOfMediaSource("top"), 1);
+    EXPECT_EQ(binNumberOfMediaSource("bottom"), 2);
+    EXPECT_EQ(binNumberOfMediaSource("tray-7"), 0);
+}
+
+namespace {
+
+bool e2e() {
+    const char* v = std::getenv("LUMECK_CUPS_E2E");
+    return v && std::string(v) == "1";
+}
+
+std::string queueName() {
+    const char* v = std::getenv("LUMECK_CUPS_PRINTER");
+    return v && *v ? v : "lumeck-e2e";
+}
+
+class CupsBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e()) GTEST_SKIP() << "needs the private scheduler of tests/e2e/cups_print.sh";
+        setPrinterSystem(std::make_unique<CupsPrinterSystem>());
+        ASSERT_TRUE(printer().selectPrinter(queueName())) << "no queue " << queueName();
+    }
+    void TearDown() override { setPrinterSystem(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(CupsBackend, DestinationCapsComeFromItsAttributes) {
+    const PrinterCaps* caps = printer().caps();
+    ASSERT_NE(caps, nullptr);
+    EXPECT_EQ(caps->name, queueName());
+    EXPECT_EQ(caps->dpiX, 600);
+    EXPECT_EQ(caps->dpiY, 600);
+    EXPECT_TRUE(caps->duplex);
+    EXPECT_TRUE(caps->copies);
+    EXPECT_NE(caps->port.find("file://"), std::string::npos);
+    bool letter = false, a4 = false;
+    for (const PaperInfo& p : caps->papers) {
+        letter = letter || p.code == 1;
+        a4 = a4 || p.code == 9;
+    }
+    EXPECT_TRUE(letter);
+    EXPECT_TRUE(a4);
+    EXPECT_EQ(caps->defaults.duplex, dm::DuplexSimplex);
+    EXPECT_GT(printer().metrics().offsetX, 0);  // the queue's margins
+}
+
+TEST_F(CupsBackend, PrintsAJobWithCopiesAndDuplex) {
+    Printer& p = printer();
+    p.title = "Lumeck e2e copies";
+    p.setCopies(2);
+    p.deviceMode().duplex = dm::DuplexVertical;
+    p.deviceMode().paperSize = 9;
+    p.deviceMode().fields |= dm::Duplex | dm::PaperSize;
+    p.applyDeviceMode();
+    p.beginDoc();
+    p.canvas().textOut(0, 0, "First page");
+    p.setOrientation(1);
+    p.newPage();
+    p.canvas().textOut(0, 0, "Second page, landscape");
+    p.endDoc();
+    EXPECT_FALSE(p.printing());
+}
+
+TEST_F(CupsBackend, RawDataTravelsInTheSameJob) {
+    Printer& p = printer();
+    p.title = "Lumeck e2e raw";
+    p.beginDoc();
+    p.passThrough("\x1B" "E");  // before the first page's drawing
+    p.canvas().textOut(0, 0, "Between raw data");
+    p.newPage();
+    p.passThrough("page two");
+    p.canvas().textOut(0, 0, "Last page");
+    p.passThrough("again");  // after the drawing: follows the page
+    p.endDoc();
+}
+
+TEST_F(CupsBackend, AbortedJobSendsNothing) {
+    Printer& p = printer();
+    p.title = "Lumeck e2e aborted";
+    p.beginDoc();
+    p.canvas().textOut(0, 0, "never printed");
+    p.abort();
+    EXPECT_TRUE(p.aborted());
+}
+
+TEST_F(CupsBackend, DefaultGoesToTheUsersLpoptions) {
+    // The script points HOME into its temporary folder.
+    ASSERT_TRUE(printerSystem().setDefaultPrinter(queueName()));
+    const std::string text = readText(userLpoptionsPath());
+    EXPECT_NE(text.find("Default " + queueName() + "\n"), std::string::npos) << text;
+    EXPECT_EQ(printerSystem().defaultPrinterEntry().rfind(queueName() + ",", 0), 0u);
+    EXPECT_FALSE(printerSystem().setDefaultPrinter("no-such-queue"));
+}
