@@ -109,7 +109,24 @@ for _ in $(seq 1 100); do
 done
 [ -n "$ready" ] || { cat "$work/log/error_log" 2>/dev/null >&2; die "the scheduler did not start"; }
 
-lpadmin -p lumeck-e2e -E -v "file://$out" -P "$ppd" || die "lpadmin failed"
+lpadmin -p lumeck-e2e -E -v "file://$out" -P "$ppd" 2>/dev/null || die "lpadmin failed"
+# A second queue whose PPD has paper trays.
+trays_ppd=$work/trays.ppd
+cat "$ppd" >"$trays_ppd"
+cat >>"$trays_ppd" <<'PPD'
+*OpenUI *InputSlot/Media Source: PickOne
+*OrderDependency: 10 AnySetup *InputSlot
+*DefaultInputSlot: Auto
+*InputSlot Auto/Automatic: ""
+*InputSlot Upper/Upper Tray: ""
+*InputSlot Lower/Lower Tray: ""
+*InputSlot Manual/Manual Feed: ""
+*CloseUI: *InputSlot
+PPD
+trays_out=$work/trays.pdf
+: >"$trays_out"
+chmod 0666 "$trays_out"
+lpadmin -p lumeck-e2e-trays -E -v "file://$trays_out" -P "$trays_ppd" 2>/dev/null || die "lpadmin failed"
 
 if [ -n "$serve_only" ]; then
   echo "CUPS_SERVER=$CUPS_SERVER"
@@ -128,9 +145,9 @@ run_cases() {
   cat "$log"
   [ $rc -eq 0 ] || die "the test program failed ($rc)"
   grep -q "SKIPPED" "$log" && die "the CUPS test cases were skipped"
-  # Wait (bounded) until no job of the queue is pending any more.
+  # Wait (bounded) until no job is pending any more.
   for _ in $(seq 1 300); do
-    [ -z "$(lpstat -o lumeck-e2e 2>/dev/null)" ] && return 0
+    [ -z "$(lpstat -o 2>/dev/null)" ] && return 0
     sleep 0.1
   done
   lpstat -l -o
@@ -147,7 +164,7 @@ if command -v pdfinfo >/dev/null; then
   [ "$pages" = 4 ] || die "the output holds ${pages:-no} pages, not 2 copies of 2"
 fi
 
-# Then the other cases: caps, raw data between the PDF documents, an
+# Then the other cases: caps, raw data between the PDF documents, a bin, an
 # aborted job, the user's default.
 run_cases 'CupsBackend*-CupsBackend.PrintsAJobWithCopiesAndDuplex' others
 head -c 2 "$out" | od -An -c | grep -q '033   E' || die "the raw data does not open the raw job's output"
@@ -175,4 +192,11 @@ for job_id in $(lpstat -W completed -o lumeck-e2e | awk '{print $1}'); do
   fi
 done
 [ -n "$copies_job" ] || die "the copies job is not among the completed jobs"
+
+# The bin of the tray job reached the scheduler as the PPD's InputSlot.
+tray_job=$(lpstat -W completed -o lumeck-e2e-trays | awk '{print $1}' | head -n1)
+[ -n "$tray_job" ] || die "no completed job on the queue with trays"
+attrs=$(ipptool -tv "ipp://127.0.0.1:$port/jobs/${tray_job##*-}" /usr/share/cups/ipptool/get-job-attributes.test 2>&1)
+echo "$attrs" | grep -E " InputSlot "
+echo "$attrs" | grep -Eq "^ *InputSlot \([a-zA-Z]+\) = Lower$" || die "the tray job did not carry InputSlot=Lower"
 echo "cups_print: ok"

@@ -37,6 +37,14 @@ TEST(CupsOptions, MediaSourcesGetWindowsBinNumbers) {
     EXPECT_EQ(binNumberOfMediaSource("tray-7"), 0);
 }
 
+TEST(CupsOptions, MediaSourcesBecomePpdInputSlots) {
+    EXPECT_EQ(inputSlotOfMediaSource("bottom"), "Lower");
+    EXPECT_EQ(inputSlotOfMediaSource("top"), "Upper");
+    EXPECT_EQ(inputSlotOfMediaSource("auto"), "Auto");
+    EXPECT_EQ(inputSlotOfMediaSource("tray-1"), "Tray1");
+    EXPECT_EQ(inputSlotOfMediaSource("manual-envelope"), "ManualEnvelope");
+}
+
 namespace {
 
 bool e2e() {
@@ -118,6 +126,24 @@ TEST_F(CupsBackend, AbortedJobSendsNothing) {
     p.canvas().textOut(0, 0, "never printed");
     p.abort();
     EXPECT_TRUE(p.aborted());
+}
+
+TEST_F(CupsBackend, BinsComeFromTheMediaSourcesAndTravelAsInputSlot) {
+    const char* v = std::getenv("LUMECK_CUPS_TRAY_PRINTER");
+    ASSERT_TRUE(printer().selectPrinter(v && *v ? v : "lumeck-e2e-trays"));
+    const PrinterCaps* caps = printer().caps();
+    ASSERT_NE(caps, nullptr);
+    std::vector<std::pair<std::string, int>> bins;
+    for (const BinInfo& b : caps->bins) bins.push_back({b.name, b.number});
+    EXPECT_EQ(bins, (std::vector<std::pair<std::string, int>>{{"auto", 7}, {"top", 1}, {"bottom", 2}, {"manual", 4}}));
+    Printer& p = printer();
+    p.title = "Lumeck e2e tray";
+    p.deviceMode().defaultSource = 2;
+    p.deviceMode().fields |= dm::DefaultSource;
+    p.applyDeviceMode();
+    p.beginDoc();
+    p.canvas().textOut(0, 0, "From the lower tray");
+    p.endDoc();
 }
 
 TEST_F(CupsBackend, DefaultGoesToTheUsersLpoptions) {

@@ -423,8 +423,11 @@ void CupsJob::send() {
                 add(CUPS_MEDIA, details.media[i]);
     }
     for (std::size_t i = 0; i < caps.bins.size(); ++i)
-        if (m.defaultSource != 0 && caps.bins[i].number == m.defaultSource && i < details.sources.size())
+        if (m.defaultSource != 0 && caps.bins[i].number == m.defaultSource && i < details.sources.size()) {
+            add("InputSlot", inputSlotOfMediaSource(details.sources[i]));
             add("media-source", details.sources[i]);
+            break;
+        }
 
     http_t* http = CUPS_HTTP_DEFAULT;
     cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
@@ -481,6 +484,30 @@ int binNumberOfMediaSource(std::string_view keyword) {
     for (const MediaSourceBin& b : kMediaSourceBins)
         if (keyword == b.keyword) return b.number;
     return 0;
+}
+
+std::string inputSlotOfMediaSource(std::string_view keyword) {
+    // The PPD names the scheduler gives these sources, then the rule of
+    // PPDs made from IPP attributes: "tray-1" is "Tray1".
+    static const std::pair<const char*, const char*> named[] = {
+        {"auto", "Auto"},     {"top", "Upper"},     {"bottom", "Lower"},
+        {"middle", "Middle"}, {"manual", "Manual"}, {"main", "Cassette"},
+        {"by-pass-tray", "MPTray"}, {"large-capacity", "LargeCapacity"},
+        {"side", "Side"},     {"photo", "PhotoTray"}, {"disc", "CD"}, {"main-roll", "Roll"},
+    };
+    for (const auto& [kw, slot] : named)
+        if (keyword == kw) return slot;
+    std::string slot;
+    bool capital = true;
+    for (char c : keyword) {
+        if (c == '-' || c == '_' || c == ' ') {
+            capital = true;
+            continue;
+        }
+        slot += (capital && c >= 'a' && c <= 'z') ? char(c - 32) : c;
+        capital = false;
+    }
+    return slot;
 }
 
 std::string uriWithoutCredentials(std::string_view uri) {

@@ -6,8 +6,8 @@
 // attribute is missing. A job records each page, writes the pages at the
 // printer's resolution through the PDF writer into temporary files, and
 // sends them when it ends, as one job with the device mode's copies,
-// collate, sides, media and media source (the scheduler turns that into the
-// PPD's InputSlot); raw printer data becomes a raw document
+// collate, sides, media and the bin as InputSlot (and media-source); raw
+// printer data becomes a raw document
 // (application/vnd.cups-raw) between the pages' PDF documents, where it was
 // sent.
 #pragma once
@@ -48,6 +48,9 @@ std::string userLpoptionsPath();
 // The device-mode bin number of an IPP media-source keyword (auto 7,
 // manual 4, ...); 0 for keywords without a Windows number.
 int binNumberOfMediaSource(std::string_view keyword);
+// The PPD InputSlot choice of an IPP media-source keyword, as the
+// scheduler maps the two ("bottom" is "Lower", "tray-1" is "Tray1").
+std::string inputSlotOfMediaSource(std::string_view keyword);
 // A device URI without user name and password, for showing it.
 std::string uriWithoutCredentials(std::string_view uri);
 
