@@ -314,47 +314,37 @@ void PageCanvas::doLine(Point from, Point to) {
     strokeOpenPath({{double(from.x), double(from.y)}, {double(to.x), double(to.y)}});
 }
 
-void PageCanvas::doRectangle(const Rect& r, bool outline, bool fill) {
-    Rect n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-           std::max(r.top, r.bottom)};
-    if (n.isEmpty()) return;
+template <class Path>
+void PageCanvas::paintShape(const Rect& r, bool fill, bool outline, Path path) {
+    if (r.isEmpty()) return;
     bool f = fill && applyBrush();
     bool s = outline && applyPen();
     if (!f && !s) return;
-    Box b = shapeBox(n, s);
-    appendRect(content_, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    path(shapeBox(r, s));
     paintPath(f, s);
+}
+
+void PageCanvas::doRectangle(const Rect& r, bool outline, bool fill) {
+    paintShape(r, fill, outline, [&](const Box& b) {
+        appendRect(content_, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    });
 }
 
 void PageCanvas::doRoundRect(const Rect& r, int ew, int eh) {
-    if (r.isEmpty()) return;
-    bool f = applyBrush();
-    bool s = applyPen();
-    if (!f && !s) return;
-    Box b = shapeBox(r, s);
-    appendRoundRect(content_, b.left, b.top, b.right, b.bottom, ew / 2.0, eh / 2.0);
-    paintPath(f, s);
+    paintShape(r, true, true, [&](const Box& b) {
+        appendRoundRect(content_, b.left, b.top, b.right, b.bottom, ew / 2.0, eh / 2.0);
+    });
 }
 
 void PageCanvas::doEllipse(const Rect& r) {
-    if (r.isEmpty()) return;
-    bool f = applyBrush();
-    bool s = applyPen();
-    if (!f && !s) return;
-    Box b = shapeBox(r, s);
-    appendEllipse(content_, b.left, b.top, b.right, b.bottom);
-    paintPath(f, s);
+    paintShape(r, true, true, [&](const Box& b) { appendEllipse(content_, b.left, b.top, b.right, b.bottom); });
 }
 
 void PageCanvas::doPie(const Rect& r, Point start, Point end) {
-    if (r.isEmpty()) return;
-    bool f = applyBrush();
-    bool s = applyPen();
-    if (!f && !s) return;
-    Box b = shapeBox(r, s);
-    appendPie(content_, b.left, b.top, b.right, b.bottom, {double(start.x), double(start.y)},
-              {double(end.x), double(end.y)});
-    paintPath(f, s);
+    paintShape(r, true, true, [&](const Box& b) {
+        appendPie(content_, b.left, b.top, b.right, b.bottom, {double(start.x), double(start.y)},
+                  {double(end.x), double(end.y)});
+    });
 }
 
 void PageCanvas::doPolygon(const std::vector<Point>& pts, bool closed) {

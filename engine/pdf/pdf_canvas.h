@@ -70,6 +70,10 @@ private:
     // Ends a path with the operator for fill, stroke or both.
     void paintPath(bool fill, bool stroke, bool evenOdd = false);
     void strokeOpenPath(std::vector<PointF> pts);
+    // Fills (with the brush, when `fill`) and outlines (with the pen, when
+    // `outline`) the closed shape that `path` appends for the shape's box.
+    template <class Path>
+    void paintShape(const Rect& r, bool fill, bool outline, Path path);
 
     DocumentResources& doc_;
     PageSetup setup_;

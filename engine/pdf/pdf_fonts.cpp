@@ -178,17 +178,7 @@ std::string subsetTag(const std::set<unsigned>& glyphs, const std::string& name)
 
 std::string utf16Hex(char32_t cp) {
     std::string be;
-    auto unit = [&](unsigned u) {
-        be += char(u >> 8);
-        be += char(u & 0xFF);
-    };
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        unit(0xD800 + (cp >> 10));
-        unit(0xDC00 + (cp & 0x3FF));
-    } else {
-        unit(cp);
-    }
+    appendUtf16BE(be, cp);
     return pdfHex(be);
 }
 

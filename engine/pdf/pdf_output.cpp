@@ -115,21 +115,23 @@ std::u32string decodeUtf8(std::string_view s) {
 
 }  // namespace
 
+void appendUtf16BE(std::string& out, char32_t cp) {
+    auto unit = [&](unsigned u) {
+        out += char(u >> 8);
+        out += char(u & 0xFF);
+    };
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        unit(0xD800 + (cp >> 10));
+        unit(0xDC00 + (cp & 0x3FF));
+    } else {
+        unit(cp);
+    }
+}
+
 std::string pdfTextString(std::string_view utf8) {
     std::string be = "\xFE\xFF";
-    auto unit = [&](unsigned u) {
-        be += char(u >> 8);
-        be += char(u & 0xFF);
-    };
-    for (char32_t cp : decodeUtf8(utf8)) {
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 + (cp >> 10));
-            unit(0xDC00 + (cp & 0x3FF));
-        } else {
-            unit(cp);
-        }
-    }
+    for (char32_t cp : decodeUtf8(utf8)) appendUtf16BE(be, cp);
     return pdfHex(be);
 }
 
