@@ -166,8 +166,9 @@ bool PageCanvas::applyPen() {
     const auto& pattern = dashPattern(p.style);
     std::string dash = "[] 0 d\n";
     if (!pattern.empty()) {
-        // Dashes keep their screen look at any resolution and grow with the pen.
-        double unit = std::max(w, std::round(setup_.dpiX / 96.0));
+        // A wide pen's dashes are measured in pen widths; a thin pen's keep
+        // their screen look (pixels at 96 dpi) at any resolution.
+        double unit = w > 1 ? w : std::max(1.0, std::round(setup_.dpiX / 96.0));
         dash = "[";
         for (size_t i = 0; i < pattern.size(); ++i) {
             if (i) dash += ' ';

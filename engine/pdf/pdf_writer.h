@@ -70,7 +70,7 @@ public:
     void setExcludedFonts(const std::vector<std::string>& names);
 
     // Starts a page and returns its canvas (valid until endPage). A page
-    // still open is ended first.
+    // still open is ended first; after finish() this throws std::logic_error.
     Canvas& beginPage(const PageSetup& setup);
     void endPage();
     int pageCount() const;
