@@ -333,12 +333,15 @@ TEST_F(PdfWriterTest, RotatedTextRunsUpThePage) {
 }
 
 struct FontModeCase {
+    const char* label;
     FontMode mode;
     const char* type;      // pdffonts' type column
     const char* embedded;  // "yes" or "no" in the emb column
     const char* name;      // expected in the name column
     std::uintmax_t minSize, maxSize;  // of the whole file
 };
+
+void PrintTo(const FontModeCase& c, std::ostream* os) { *os << c.label; }
 
 class PdfFontModeTest : public PdfWriterTest, public ::testing::WithParamInterface<FontModeCase> {};
 
@@ -371,11 +374,13 @@ TEST_P(PdfFontModeTest, FontsAreWrittenAsTheModeSaysAndTextExtracts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PdfFontModeTest,
-    ::testing::Values(FontModeCase{FontMode::EmbedSubset, "CID TrueType", "yes", "+LiberationSans", 1000, 40000},
-                      FontModeCase{FontMode::EmbedFull, "CID TrueType", "yes", "LiberationSans", 150000, 2000000},
-                      FontModeCase{FontMode::WinAnsi, "TrueType", "no", "Arial", 500, 10000},
-                      FontModeCase{FontMode::EmbedSymbol, "TrueType", "no", "Arial", 500, 10000},
-                      FontModeCase{FontMode::Standard14, "Type 1", "no", "Helvetica", 500, 10000}));
+    ::testing::Values(
+        FontModeCase{"EmbedSubset", FontMode::EmbedSubset, "CID TrueType", "yes", "+LiberationSans", 1000, 40000},
+        FontModeCase{"EmbedFull", FontMode::EmbedFull, "CID TrueType", "yes", "LiberationSans", 150000, 2000000},
+        FontModeCase{"WinAnsi", FontMode::WinAnsi, "TrueType", "no", "Arial", 500, 10000},
+        FontModeCase{"EmbedSymbol", FontMode::EmbedSymbol, "TrueType", "no", "Arial", 500, 10000},
+        FontModeCase{"Standard14", FontMode::Standard14, "Type 1", "no", "Helvetica", 500, 10000}),
+    [](const ::testing::TestParamInfo<FontModeCase>& info) { return std::string(info.param.label); });
 
 TEST_F(PdfWriterTest, FontsNotEmbeddedKeepTheNamesAndStylesAViewerLooksFor) {
     struct Case {
