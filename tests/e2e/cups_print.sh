@@ -17,10 +17,15 @@ if [ -z "$cupsd_bin" ]; then
   echo "cups_print: skipped: cupsd is not installed"
   exit 0
 fi
-for tool in lpadmin lpstat ipptool; do
-  command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || die "$tool is missing (cups-client, cups-ipp-utils)"
-done
 PATH=$PATH:/usr/sbin
+for tool in lpadmin lpstat ipptool; do
+  command -v "$tool" >/dev/null || die "$tool is missing (cups-client, cups-ipp-utils)"
+done
+# Every client call is bounded, so that a stuck scheduler cannot hang the run.
+lpstat_bin=$(command -v lpstat) lpadmin_bin=$(command -v lpadmin) ipptool_bin=$(command -v ipptool)
+lpstat() { timeout 20 "$lpstat_bin" "$@"; }
+lpadmin() { timeout 20 "$lpadmin_bin" "$@"; }
+ipptool() { timeout 20 "$ipptool_bin" "$@"; }
 
 serve_only=""
 if [ "${1:-}" = "--serve" ]; then
@@ -55,8 +60,9 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); pr
   port=$(( 20000 + RANDOM % 20000 ))
 
 mkdir -p "$work"/{spool,cache,state,tmp,log,ppd,home}
-run_user=lp
-id lp >/dev/null 2>&1 || run_user=$(id -un)
+# As root the scheduler runs its jobs as lp; otherwise as the caller.
+run_user=$(id -un)
+if [ "$(id -u)" -eq 0 ] && id lp >/dev/null 2>&1; then run_user=lp; fi
 run_group=$(id -gn "$run_user")
 cat >"$work/cups-files.conf" <<CONF
 User $run_user
@@ -162,6 +168,9 @@ echo "output file: $(stat -c %s "$out") bytes"
 if command -v pdfinfo >/dev/null; then
   pages=$(pdfinfo "$out" 2>/dev/null | sed -n 's/^Pages: *//p')
   [ "$pages" = 4 ] || die "the output holds ${pages:-no} pages, not 2 copies of 2"
+fi
+if command -v pdftotext >/dev/null; then
+  pdftotext "$out" - 2>/dev/null | grep -q "Second page, landscape" || die "the job's text is not in the output"
 fi
 
 # Then the other cases: caps, raw data between the PDF documents, a bin, an

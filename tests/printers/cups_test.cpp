@@ -6,7 +6,9 @@
 
 #include "printer_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 using namespace lumeck;
 using lumeck::testing::readText;
@@ -144,6 +146,35 @@ TEST_F(CupsBackend, BinsComeFromTheMediaSourcesAndTravelAsInputSlot) {
     p.beginDoc();
     p.canvas().textOut(0, 0, "From the lower tray");
     p.endDoc();
+}
+
+TEST_F(CupsBackend, UserVirtualPrintersFollowTheDestinations) {
+    QTemporaryDir dir;
+    const std::string config = dir.path().toStdString();
+    std::filesystem::create_directories(config + "/lumeck");
+    const std::string ini = config + "/lumeck/printers.ini";
+    lumeck::testing::writeText(ini, "[Desk]\n[Shelf]\ndefault = yes\n");
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldConfig ? oldConfig : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    auto system = makePrinterSystemFromEnvironment();
+    if (oldConfig) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+
+    std::vector<std::string> names;
+    for (const auto& p : system->printers()) names.push_back(p->caps().name);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[names.size() - 2], "Desk");
+    EXPECT_EQ(names.back(), "Shelf");
+    EXPECT_NE(std::find(names.begin(), names.end(), queueName()), names.end());
+    // The user's own file names the default while it has one.
+    EXPECT_EQ(system->defaultPrinterEntry().rfind("Shelf,", 0), 0u);
+    ASSERT_TRUE(system->setDefaultPrinter("Desk"));
+    EXPECT_EQ(system->defaultPrinterEntry().rfind("Desk,", 0), 0u);
+    // Choosing a destination takes the default out of the file.
+    ASSERT_TRUE(system->setDefaultPrinter(queueName()));
+    EXPECT_EQ(system->defaultPrinterEntry().rfind(queueName() + ",", 0), 0u);
+    EXPECT_EQ(readText(ini), "[Desk]\n[Shelf]\n");
 }
 
 TEST_F(CupsBackend, DefaultGoesToTheUsersLpoptions) {

@@ -61,6 +61,7 @@ class PrinterObject : public lumeck::testing::VirtualPrintersTest {};
 TEST_F(PrinterObject, StartsOnTheDefaultPrinterWithItsDriverDefaults) {
     install(kThree);
     Printer& p = printer();
+    EXPECT_EQ(p.printerIndex(), 1);  // chosen on first use, whatever is asked first
     ASSERT_TRUE(p.available());
     EXPECT_EQ(p.name(), "Alpha 4 PS");
     EXPECT_EQ(p.printerIndex(), 1);
@@ -162,6 +163,7 @@ TEST_F(PrinterObject, ChangingTheDefaultWritesTheIniFile) {
 TEST_F(PrinterObject, WithoutPrintersNothingPrints) {
     install("; no printers yet\n");
     Printer& p = printer();
+    EXPECT_EQ(p.printerIndex(), -1);
     EXPECT_FALSE(p.available());
     EXPECT_EQ(p.caps(), nullptr);
     EXPECT_EQ(p.name(), "");

@@ -580,10 +580,7 @@ const std::vector<std::shared_ptr<PrinterDevice>>& CupsPrinterSystem::printers()
 
 std::string CupsPrinterSystem::defaultPrinterEntry() {
     if (!loaded_) load();
-    for (const auto& p : printers_)
-        if (p->caps().name == defaultName_)
-            return p->caps().name + "," + p->caps().driver + "," + p->caps().port;
-    return {};
+    return defaultName_.empty() ? std::string() : printerEntryOf(printers_, defaultName_);
 }
 
 bool CupsPrinterSystem::setDefaultPrinter(const std::string& name) {

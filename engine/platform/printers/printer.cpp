@@ -66,6 +66,13 @@ int defaultIndex(PrinterSystem& system) {
 
 }  // namespace
 
+std::string printerEntryOf(const std::vector<std::shared_ptr<PrinterDevice>>& printers,
+                           const std::string& name) {
+    for (const auto& p : printers)
+        if (p->caps().name == name) return name + "," + p->caps().driver + "," + p->caps().port;
+    return {};
+}
+
 PrinterSystem& printerSystem() {
     auto& slot = systemSlot();
     if (!slot) slot = makePrinterSystemFromEnvironment();
@@ -111,6 +118,11 @@ void Printer::ensureChosen() const {
     if (index_ == -2 || index_ >= int(printerSystem().printers().size()) ||
         (index_ == -1 && !printerSystem().printers().empty()))
         choose(-1);
+}
+
+int Printer::printerIndex() const {
+    ensureChosen();
+    return index_;
 }
 
 bool Printer::available() const {

@@ -29,13 +29,15 @@ public:
 
     bool setDefaultPrinter(const std::string& name) override {
         if (!loaded_) load();
+        bool onCups = false;
+        for (const auto& p : cups_.printers()) onCups = onCups || p->caps().name == name;
         bool done = false;
-        for (const auto& p : cups_.printers())
-            if (!done && p->caps().name == name) {
-                done = cups_.setDefaultPrinter(name);
-                if (done && virtual_) virtual_->clearDefault();
-            }
-        if (!done && virtual_) done = virtual_->setDefaultPrinter(name);
+        if (onCups) {
+            done = cups_.setDefaultPrinter(name);
+            if (done && virtual_) virtual_->clearDefault();
+        } else if (virtual_) {
+            done = virtual_->setDefaultPrinter(name);
+        }
         if (done) load();
         return done;
     }

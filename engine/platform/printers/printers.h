@@ -145,6 +145,11 @@ public:
     virtual void reload() = 0;
 };
 
+// The default printer entry "name,driver,port" of the printer of that name
+// in the list; empty when the list has none of that name.
+std::string printerEntryOf(const std::vector<std::shared_ptr<PrinterDevice>>& printers,
+                           const std::string& name);
+
 // The process's printer system, built on first use from the environment.
 PrinterSystem& printerSystem();
 // Tests replace it (nullptr restores the environment's one). Resets the
@@ -162,7 +167,8 @@ public:
 class Printer {
 public:
     bool available() const;
-    int printerIndex() const { return index_; }
+    // The selected printer's index; -1 without printers.
+    int printerIndex() const;
     // Selects the printer by index into printerSystem().printers(); -1 (or
     // any invalid index) selects the default printer. The device mode
     // becomes the printer's driver defaults.
