@@ -3,6 +3,7 @@
 #include "interpreter.h"
 
 #include "dispatcher.h"
+#include "fonts.h"
 #include "output.h"
 #include "printer_settings.h"
 #include "run_hooks.h"
@@ -111,8 +112,6 @@ Interpreter::~Interpreter() {
 bool Interpreter::runUnderWay() { return g_runUnderWay; }
 
 std::string Interpreter::interpreterCaption() { return std::string("Morvane version ") + versionText; }
-
-Font Interpreter::currentFont() const { return canvas ? canvas->font() : Font{}; }
 
 int Interpreter::referencePageNumber() const {
     if (output.directPrinting || output.pdfDirect) return 0;
@@ -417,7 +416,7 @@ bool Interpreter::runLines() {
             const bool collect = !ruler.rulerOpen &&
                                  (position.alignMode == 'J' || position.alignMode == 'C' || position.alignMode == 'R');
             if (collect) {
-                partLines.push_back(TPartLine{currentFont(), run, 0, 0});
+                partLines.push_back(TPartLine{currentFont(*this), run, 0, 0});
             } else {
                 if (!partLines.empty()) printJLines(*this);
                 printLine(*this, run, end != std::string::npos);
@@ -507,9 +506,9 @@ void Interpreter::endOfRun() {
 }
 
 int Interpreter::recordedPageCount() const {
-    if (pagePrinter) return pagePrinter->GetPageCount();
-    if (target && !output.directPrinting && !output.pdfDirect) return target->pageCount();
-    return 0;
+    if (output.directPrinting || output.pdfDirect) return 0;
+    if (target) return target->pageCount();
+    return pagePrinter ? pagePrinter->GetPageCount() : 0;
 }
 
 void Interpreter::exportPendingSegment() {

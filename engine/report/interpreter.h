@@ -192,9 +192,6 @@ public:
     // The temporary folder of the run.
     std::string tempFolder;
 
-    // The font of text runs (the current canvas's).
-    Font currentFont() const;
-
     // The reset found no printer and asked the application to end.
     bool terminateRequested = false;
 

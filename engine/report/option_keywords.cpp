@@ -61,11 +61,10 @@ std::optional<int> wholePart(const std::string& text) {
 
 std::string firstChars(const std::string& text, std::size_t count) { return text.substr(0, count); }
 
-// The page number an image export segment starts at: the page printer's
-// current page (1 when it records none).
+// The page number an image export segment starts at: the page the page
+// printer records (1 when it records none).
 int currentPageForExport(const Interpreter& interp) {
-    int page = interp.pagePrinter ? int(interp.pagePrinter->GetPageNumber())
-                                  : (interp.output.outputOpen ? interp.output.pageCounter : 0);
+    int page = interp.referencePageNumber();
     return page == 0 ? 1 : page;
 }
 
