@@ -1,0 +1,87 @@
+// The process-wide values of the page-printer unit: what the report
+// interpreter hands over for printing (raw printer data and paper tray per
+// page, copies, resolutions and offsets, the report path) and the texts of
+// the print progress dialog that the message file may replace. They are
+// shared by every TPagePrinter of the process and by the interpreter, which
+// resets the run-related ones at the start of each run.
+#pragma once
+
+#include "../platform/geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumeck {
+
+// Pages 1..MaxStoredPage carry a tray and raw printer data; a page above it
+// has neither, so nothing is stored or sent for it.
+inline constexpr int MaxStoredPage = 10000;
+
+// A per-page table indexed 1..MaxStoredPage. Reads outside the range give
+// the empty value; writes outside it are dropped.
+template <typename T>
+class PageTable {
+public:
+    const T& operator[](long long page) const {
+        return inRange(page) ? items_[std::size_t(page)] : empty_;
+    }
+    void set(long long page, T value) {
+        if (inRange(page)) items_[std::size_t(page)] = std::move(value);
+    }
+    void clear() { items_.fill(T{}); }
+    static bool inRange(long long page) { return page >= 1 && page <= MaxStoredPage; }
+
+private:
+    std::array<T, MaxStoredPage + 1> items_{};  // slot 0 unused
+    static inline const T empty_{};
+};
+
+// A horizontal and a vertical value (resolutions in dots per inch, offsets
+// in dots).
+struct AxisPair {
+    int h = 0;
+    int v = 0;
+    friend bool operator==(const AxisPair&, const AxisPair&) = default;
+};
+
+namespace PagePrnt {
+
+extern std::string ReportFileName;
+// Raw printer data per page, bytes as the report gave them.
+extern PageTable<std::string> PageEscapes;
+// Paper tray per page; 0 = no tray.
+extern PageTable<std::uint16_t> PageBins;
+// Copies the printer driver makes when UsePrinterCopies allows it.
+extern int PrinterCopies;
+extern bool UsePrinterCopies;
+extern bool ReadOnlyFields;
+// The resolution the pages were recorded for, and the one they are printed at.
+extern AxisPair RecordResolution;
+extern AxisPair OutputResolution;
+// The unprintable offsets of the recording and of the output printer.
+extern AxisPair RecordOffset;
+extern AxisPair OutputOffset;
+// Top-left corner of the page frame at the last paint.
+extern Point PageOrigin;
+extern int CanvasPixelsPerInch;
+
+extern std::string FinishMarker;
+extern std::string SendingPagesText;
+extern std::string PrintingCancelledText;
+extern std::string CancelText;
+extern std::string PageText;
+extern std::string OfText;
+
+// Every variable back to its initial value.
+void resetAll();
+
+}  // namespace PagePrnt
+
+// The text up to and including its last character that is a blank, a
+// control character (code 32 or below) or a hyphen, searching from the end;
+// the whole text when it has none.
+std::string cutAtLastBreak(std::string_view text);
+
+}  // namespace lumeck

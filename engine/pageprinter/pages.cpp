@@ -1,0 +1,50 @@
+#include "pages.h"
+
+#include <stdexcept>
+
+namespace lumeck {
+
+namespace {
+
+template <typename T>
+void freeLastToFirst(std::vector<std::unique_ptr<T>>& items) {
+    while (!items.empty()) items.pop_back();
+}
+
+}  // namespace
+
+TSensitive::~TSensitive() { dropControls(); }
+
+void TSensitive::dropControls() {
+    for (QPointer<QWidget>* w : {&Control, &LinkLabel}) {
+        if (*w) {
+            (*w)->hide();
+            delete w->data();
+        }
+        *w = nullptr;
+    }
+}
+
+TPrintPage::TPrintPage(int width, int height, int dpiX, int dpiY)
+    : Picture(width, height, dpiX, dpiY) {}
+
+TPrintPage::~TPrintPage() {
+    for (auto& area : Areas) area->dropControls();
+    freeLastToFirst(Areas);
+    freeLastToFirst(PdfInputs);
+}
+
+TPageList::~TPageList() { Clear(); }
+
+TPrintPage* TPageList::Items(int index) const {
+    if (index < 0) return nullptr;
+    if (index >= Count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return pages_[std::size_t(index)].get();
+}
+
+void TPageList::Add(std::unique_ptr<TPrintPage> page) { pages_.push_back(std::move(page)); }
+
+void TPageList::Clear() { freeLastToFirst(pages_); }
+
+}  // namespace lumeck

@@ -1,0 +1,119 @@
+// Virtual printers for the page-printer tests: an INI file in a temporary
+// folder installed as the printer system, and helpers to read what a job
+// wrote (its ticket, and its PDF through poppler's pdfinfo and pdftotext).
+#pragma once
+
+#include "pageprinter/page_printer.h"
+#include "platform/printers/printers.h"
+#include "platform/printers/virtual_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lumeck::test {
+
+// Printers of every resolution the tests need. "Laser" is the default.
+inline const char* const kPrinters =
+    "[Laser]\n"
+    "dpi = 600\n"
+    "paper = A4\n"
+    "offset = 100,120\n"
+    "bins = Upper=1,Lower=2\n"
+    "duplex = yes\n"
+    "copies = yes\n"
+    "default = yes\n"
+    "output = laser\n"
+    "[Draft]\n"
+    "dpi = 300\n"
+    "paper = A4\n"
+    "offset = 50,60\n"
+    "output = draft\n"
+    "[Old]\n"
+    "dpi = 200\n"
+    "paper = A4\n"
+    "output = old\n"
+    "[Wide]\n"
+    "dpi = 600x300\n"
+    "paper = A4\n"
+    "output = wide\n";
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A program's standard output, or "<failed>" when it does not end well
+// within 30 seconds.
+inline std::string runProgram(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return "<failed>";
+    }
+    return p.readAllStandardOutput().toStdString();
+}
+
+class PagePrinterTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    std::string folder() const { return dir.path().toStdString(); }
+
+    void SetUp() override {
+        PagePrnt::resetAll();
+        install(kPrinters);
+    }
+    void TearDown() override {
+        PagePrnt::resetAll();
+        // Leave no printers behind for the next test (it installs its own).
+        install("");
+    }
+
+    void install(const std::string& iniText) {
+        const std::string path = folder() + "/printers.ini";
+        writeFile(path, iniText);
+        setPrinterSystem(std::make_unique<VirtualPrinterSystem>(path));
+    }
+    void installNoPrinter() { install(""); }
+    void select(const std::string& name) { ASSERT_TRUE(printer().selectPrinter(name)) << name; }
+
+    std::string jobFile(const std::string& printerFolder, int job, const std::string& ext) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d.", job);
+        return folder() + "/" + printerFolder + "/" + name + ext;
+    }
+    std::string ticket(const std::string& printerFolder, int job = 1) const {
+        return readFile(jobFile(printerFolder, job, "ticket"));
+    }
+    // The text of every PDF page, pages separated by form feeds.
+    std::string pdfText(const std::string& printerFolder, int job = 1) const {
+        return runProgram("pdftotext", {"-layout", QString::fromStdString(jobFile(printerFolder, job, "pdf")), "-"});
+    }
+    // The lines of a ticket that begin with prefix.
+    static std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0) out.push_back(line);
+        return out;
+    }
+};
+
+}  // namespace lumeck::test
