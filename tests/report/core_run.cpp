@@ -429,5 +429,84 @@ TEST_F(ReportRunTest, AnOptionTagThatAbandonsStopsTheRunAfterTheReportsFirstTag)
     EXPECT_EQ(pages->textOf(1), "no tagat all");
 }
 
+// A progress window that remembers when it was shown.
+class ShownProgress : public RunProgress {
+public:
+    explicit ShownProgress(Interpreter& i, int& shownAt) : interp_(i), shownAt_(shownAt) {}
+    void show() override {
+        visible_ = true;
+        if (shownAt_ == 0) shownAt_ = interp_.output.pageCounter;
+    }
+    bool isVisible() const override { return visible_; }
+    void setPage(int) override {}
+    void processMessages() override {}
+
+private:
+    Interpreter& interp_;
+    int& shownAt_;
+    bool visible_ = false;
+};
+
+TEST_F(ReportRunTest, ProgressWindowShowsAtTheFirstFormFeedOfReportsAboveNinePages) {
+    struct Case {
+        int pages;
+        const char* options;
+        int shownAt;  // page counter when shown, 0 = never
+    };
+    const Case cases[] = {{10, "", 1}, {9, "", 0}, {10, "<SILENT=TRUE>\n", 0}, {30, "", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        write("Lumeck.opt", c.options);
+        int shownAt = 0;
+        RunProgressSetup seen;
+        interp.progressFactory = [&](const RunProgressSetup& setup) -> std::unique_ptr<RunProgress> {
+            seen = setup;
+            return std::make_unique<ShownProgress>(interp, shownAt);
+        };
+        std::string report = "page 1";
+        for (int p = 2; p <= c.pages; ++p) report += "\fpage " + std::to_string(p);
+        run(report);
+        EXPECT_EQ(shownAt, c.shownAt);
+        EXPECT_EQ(seen.caption, "Morvane version 9.39g - Rendering...");
+        EXPECT_EQ(seen.totalPages, c.pages);
+        EXPECT_EQ(seen.page, 1);
+        EXPECT_EQ(interp.progress, nullptr);  // freed by the end of the run
+    }
+}
+
+TEST_F(ReportRunTest, ProgressWindowSaysDirectPrinting) {
+    write("Lumeck.opt", "<PRINT=DIRECT>\n");
+    RunProgressSetup seen;
+    interp.progressFactory = [&](const RunProgressSetup& setup) -> std::unique_ptr<RunProgress> {
+        seen = setup;
+        return nullptr;
+    };
+    run("x");
+    EXPECT_EQ(seen.info1, "Direct printing...");
+}
+
+TEST_F(ReportRunTest, TheRunLeavesThePrinterItUsedAndANewSearchIndexEachRun) {
+    interp.reportFileName = write("report.txt", "x");
+    interp.resetInterpreter();
+    const std::string first = interp.searchIndex.path();
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_NE(std::filesystem::path(first).filename().string().rfind("~lP", 0), std::string::npos);
+    interp.resetInterpreter();
+    EXPECT_FALSE(std::filesystem::exists(first));  // the previous run's file is deleted
+    EXPECT_NE(interp.searchIndex.path(), first);
+    interp.endRun();
+    EXPECT_EQ(interp.lastPrinterName, "Test Printer");
+}
+
+TEST_F(ReportRunTest, NoPrinterAtAllIsSaidAndTheRunGoesOn) {
+    write("none.ini", "");
+    ::setenv("LUMECK_PRINTERS", (folder + "/none.ini").c_str(), 1);
+    setPrinterSystem(nullptr);
+    run("<Q>still drawn");
+    EXPECT_TRUE(messages.saw("You don't have any printer, abort."));
+    EXPECT_TRUE(interp.terminateRequested);
+    EXPECT_EQ(probes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace lumeck::testing

@@ -129,4 +129,7 @@ protected:
     static inline ReportRunTest* current = nullptr;
 };
 
+// The name other test files derive from.
+using RunTest = ReportRunTest;
+
 }  // namespace lumeck::testing
