@@ -132,6 +132,23 @@ TEST_F(VirtualJob, BlankPagesCountAndTitleStaysOnOneLine) {
     EXPECT_EQ(pageSizes(out() + "/0001.pdf").size(), 3u);
 }
 
+TEST_F(VirtualJob, NamesAreEngineBytesAndTheTicketIsUtf8) {
+    // The INI file is UTF-8; inside the engine the name is Windows-1252.
+    VirtualPrinterSystem& system = install("[B\xC3\xBCro]\noutput = out\n[Other]\ndefault = yes\n");
+    ASSERT_TRUE(printer().selectPrinter("B\xFCro"));
+    printer().title = "Caf\xE9 \x80";
+    printer().beginDoc();
+    printer().endDoc();
+    const std::string ticket = readText(out() + "/0001.ticket");
+    EXPECT_EQ(ticket.substr(0, ticket.find("copies=")),
+              "printer=B\xC3\xBCro\ntitle=Caf\xC3\xA9 \xE2\x82\xAC\n");
+    ASSERT_TRUE(system.setDefaultPrinter("B\xFC" "ro"));
+    EXPECT_EQ(readText(iniPath), "[B\xC3\xBCro]\noutput = out\ndefault = yes\n[Other]\n");
+    // A file in Windows-1252 is read as it is.
+    install("[B\xFCro]\n");
+    EXPECT_EQ(printer().name(), "B\xFCro");
+}
+
 TEST_F(VirtualJob, JobsTakeTheNextFreeNumber) {
     install(kOffice);
     Printer& p = printer();

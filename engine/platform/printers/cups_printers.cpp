@@ -190,12 +190,12 @@ std::string optionOf(const cups_dest_t* dest, const char* name) {
 void CupsDevice::load() const {
     PrinterCaps c;
     CupsDetails d;
-    c.name = dest_->name;
-    c.driver = withoutCommas(optionOf(dest_, "printer-make-and-model"));
+    c.name = engineTextOf(dest_->name);
+    c.driver = engineTextOf(withoutCommas(optionOf(dest_, "printer-make-and-model")));
     if (c.driver.empty()) c.driver = "CUPS";
     std::string uri = optionOf(dest_, "device-uri");
     if (uri.empty()) uri = optionOf(dest_, "printer-uri-supported");
-    c.port = uriWithoutCredentials(uri);
+    c.port = engineTextOf(uriWithoutCredentials(uri));
     c.copies = true;  // the scheduler's filters make copies
     c.collate = true;
     c.defaults.fields = dm::Orientation | dm::PaperSize | dm::Copies | dm::Color | dm::Duplex |
@@ -568,7 +568,7 @@ void CupsPrinterSystem::load() {
     for (int i = 0; i < count; ++i) {
         if (dests[i].instance) continue;
         printers_.push_back(std::make_shared<CupsDevice>(dests[i]));
-        if (dests[i].is_default) defaultName_ = dests[i].name;
+        if (dests[i].is_default) defaultName_ = engineTextOf(dests[i].name);
     }
     cupsFreeDests(count, dests);
 }
@@ -584,16 +584,17 @@ std::string CupsPrinterSystem::defaultPrinterEntry() {
 }
 
 bool CupsPrinterSystem::setDefaultPrinter(const std::string& name) {
-    bool known = false;
-    for (const auto& p : printers()) known = known || p->caps().name == name;
-    if (!known) return false;
+    std::string destName;  // the scheduler's spelling of the name
+    for (const auto& p : printers())
+        if (p->caps().name == name) destName = static_cast<const CupsDevice&>(*p).dest()->name;
+    if (destName.empty()) return false;
     const std::string path = userLpoptionsPath();
     std::string text;
     readFile(path, text);  // a missing file is an empty one
     std::error_code ec;
     const fs::path folder = fs::path(path).parent_path();
     if (fs::create_directories(folder, ec)) ::chmod(folder.c_str(), 0700);
-    if (!writeFileAtomically(path, withLpoptionsDefault(text, name))) return false;
+    if (!writeFileAtomically(path, withLpoptionsDefault(text, destName))) return false;
     load();
     return true;
 }

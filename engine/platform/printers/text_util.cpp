@@ -1,5 +1,7 @@
 #include "text_util.h"
 
+#include "platform/text_codec.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -66,6 +68,31 @@ std::string formatNumber(double v) {
     char buf[64];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, p) : std::string("0");
+}
+
+bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = 0;
+        if (c < 0x80) extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF) extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF) extra = 2;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3;
+        else return false;
+        if (i + extra >= s.size() && extra > 0) return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string engineTextOf(std::string_view outside) {
+    bool ascii = true;
+    for (char c : outside) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii || !isValidUtf8(outside)) return std::string(outside);
+    return fromUtf8(outside);
 }
 
 bool readFile(const std::string& path, std::string& text) {

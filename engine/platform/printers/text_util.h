@@ -19,6 +19,12 @@ long long roundHalfEven(double v);
 // The shortest text of a number with "." as the decimal point.
 std::string formatNumber(double v);
 
+// Names from outside (INI files, the scheduler) are UTF-8 as a rule; the
+// engine keeps Windows-1252 bytes. Text that is no valid UTF-8 is taken as
+// Windows-1252 already.
+std::string engineTextOf(std::string_view outside);
+bool isValidUtf8(std::string_view s);
+
 bool readFile(const std::string& path, std::string& text);
 // Writes through a temporary file in the same folder and renames it over
 // the target, so that a reader sees the old or the new text, never a part.

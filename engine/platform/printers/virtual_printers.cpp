@@ -4,6 +4,7 @@
 
 #include "papers.h"
 #include "pdf/pdf_writer.h"
+#include "platform/text_codec.h"
 #include "text_util.h"
 
 #include <fcntl.h>
@@ -87,6 +88,7 @@ bool parsePaper(std::string_view v, DeviceMode& mode) {
         const PaperInfo* p = standardPaper(code);
         if (!p || p->width <= 0) return false;
         mode.paperSize = std::int16_t(code);
+        mode.fields &= ~(dm::PaperWidth | dm::PaperLength);
         mode.paperWidth = 0;
         mode.paperLength = 0;
         return true;
@@ -98,6 +100,7 @@ bool parsePaper(std::string_view v, DeviceMode& mode) {
     // Tenths of a millimetre must fit the 16-bit device-mode fields.
     if (!w || !h || *w < 1 || *h < 1 || *w > 3276 || *h > 3276) return false;
     mode.paperSize = dm::PaperUser;
+    mode.fields |= dm::PaperWidth | dm::PaperLength;
     mode.paperWidth = std::int16_t(roundHalfEven(*w * 10));
     mode.paperLength = std::int16_t(roundHalfEven(*h * 10));
     return true;
@@ -121,7 +124,7 @@ bool parseBins(std::string_view v, std::vector<BinInfo>& bins) {
         if (item.empty()) continue;
         auto eq = item.find('=');
         if (eq == std::string_view::npos) return false;
-        std::string name(trim(item.substr(0, eq)));
+        std::string name = engineTextOf(trim(item.substr(0, eq)));
         auto number = parseInt(trim(item.substr(eq + 1)));
         if (name.empty() || !number || *number < 1 || *number > 32767) return false;
         out.push_back({std::move(name), *number});
@@ -183,14 +186,15 @@ VirtualPrinterList parseVirtualPrinters(std::string_view text, const std::string
                 skipping = true;
                 break;
             }
+            const std::string name = engineTextOf(line.section);
             bool duplicate = false;
-            for (const auto& p : list.printers) duplicate = duplicate || p.caps.name == line.section;
+            for (const auto& p : list.printers) duplicate = duplicate || p.caps.name == name;
             if (duplicate) {
                 warn("printer '" + line.section + "' is declared twice; the second is ignored");
                 skipping = true;
                 break;
             }
-            list.printers.push_back({defaultCaps(line.section), {}, false});
+            list.printers.push_back({defaultCaps(name), {}, false});
             current = &list.printers.back();
             break;
         }
@@ -264,7 +268,7 @@ std::string withDefaultPrinter(std::string_view text, const std::string& name) {
         const IniLine line = classify(raw);
         if (line.kind == IniLine::Section) {
             closeTarget();
-            inTarget = !name.empty() && !written && line.section == name;
+            inTarget = !name.empty() && !written && engineTextOf(line.section) == name;
             out.emplace_back(raw);
             insertAt = out.size();
         } else if (line.kind == IniLine::Entry && line.key == "default") {
@@ -352,7 +356,9 @@ public:
                const DeviceMode& mode)
         : config_(std::move(config)) {
         stem_ = reserveJobFile(config_->outputFolder);
-        header_ = "printer=" + oneLine(config_->caps.name) + "\n" + "title=" + oneLine(title) + "\n" +
+        // The ticket is a text for people and tools: UTF-8.
+        header_ = "printer=" + oneLine(toUtf8(config_->caps.name)) + "\n" +
+                  "title=" + oneLine(toUtf8(title)) + "\n" +
                   "copies=" + std::to_string(mode.copies) + "\n" +
                   "collate=" + (mode.collate ? "yes" : "no") + "\n" +
                   "duplex=" + duplexWord(mode.duplex) + "\n";
