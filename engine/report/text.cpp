@@ -5,7 +5,6 @@
 #include "fonts.h"
 #include "interpreter.h"
 #include "output.h"
-#include "pageprinter/page_printer.h"
 #include "platform/canvas.h"
 #include "platform/deliverable.h"
 #include "platform/font_metrics.h"
@@ -286,8 +285,7 @@ void drawText(Interpreter& interp, int x, int y, std::string_view text, bool mor
         SearchIndex& index = interp.searchIndex;
         if (!index.isOpen()) index.open();
         if (isBlank(passed)) return;  // no index line, the alignment stays, no HTML span
-        int page = interp.pagePrinter ? int(interp.pagePrinter->GetPageNumber()) : out.pageCounter;
-        index.writeText(canvas.font(), page, addDots(leftEdge, interp.geometry.physOffsetX),
+        index.writeText(canvas.font(), interp.referencePageNumber(), addDots(leftEdge, interp.geometry.physOffsetX),
                         topOf(addDots(y, interp.geometry.physOffsetY)), addDots(canvas.textWidth(passed), 10),
                         canvas.textHeight("lg"), passed);
     }
