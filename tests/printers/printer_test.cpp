@@ -113,6 +113,15 @@ TEST_F(PrinterObject, MetricsFollowTheDeviceMode) {
     EXPECT_EQ(p.deviceMode().paperSize, 9);
 }
 
+TEST_F(PrinterObject, AChangeMadeBeforeAnythingElseIsKept) {
+    install(kThree);
+    printer().deviceMode().paperSize = 8;  // the first call of all
+    printer().deviceMode().fields |= dm::PaperSize;
+    printer().applyDeviceMode();
+    EXPECT_EQ(printer().deviceMode().paperSize, 8);
+    EXPECT_EQ(printer().metrics().physicalWidth, 3508);  // A3 at 300 dpi
+}
+
 TEST_F(PrinterObject, ApplyingADeviceModePutsRightWhatTheDriverCannotUse) {
     install(kThree);
     Printer& p = printer();

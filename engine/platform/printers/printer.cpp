@@ -120,6 +120,16 @@ void Printer::ensureChosen() const {
         choose(-1);
 }
 
+DeviceMode& Printer::deviceMode() {
+    ensureChosen();  // so that a change made now is not replaced by the choice
+    return mode_;
+}
+
+const DeviceMode& Printer::deviceMode() const {
+    ensureChosen();
+    return mode_;
+}
+
 int Printer::printerIndex() const {
     ensureChosen();
     return index_;

@@ -181,8 +181,8 @@ public:
     // The device mode: change fields with their bits, then `applyDeviceMode`
     // (which stands for handing the device mode back to the printer object
     // and rebuilding its device context).
-    DeviceMode& deviceMode() { return mode_; }
-    const DeviceMode& deviceMode() const { return mode_; }
+    DeviceMode& deviceMode();
+    const DeviceMode& deviceMode() const;
     void applyDeviceMode();
     void resetDeviceMode();  // the driver's defaults again
 
@@ -213,8 +213,8 @@ public:
     // The pass-through escape: data bytes (without the length block).
     void passThrough(std::string_view bytes);
 
-    // Device dots of the current device mode's metrics: the whole page
-    // (PHYSICALWIDTH/HEIGHT) and the printable corner (PHYSICALOFFSETX/Y).
+    // The printable area of the current device mode in device dots
+    // (HORZRES / VERTRES).
     int pageWidth() const { return metrics().printableWidth; }
     int pageHeight() const { return metrics().printableHeight; }
 
