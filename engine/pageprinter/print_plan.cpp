@@ -92,9 +92,9 @@ PrintPlan planPrintJob(const std::vector<PlanPage>& pages, const PlanSettings& s
     add(K::BeginJob, 0, page(from).bin, page(from).orientation);
     addRaw(from);
     std::uint8_t orientation = page(from).orientation;
+    add(K::Check, from);
     for (std::size_t i = 0; i < visits.size(); ++i) {
         const int p = visits[i].page;
-        add(K::Check, p);
         if (page(p).orientation != orientation) {
             orientation = page(p).orientation;
             add(K::SwitchOrientation, p, 0, orientation);
@@ -108,6 +108,9 @@ PrintPlan planPrintJob(const std::vector<PlanPage>& pages, const PlanSettings& s
         }
         if (visits[i].blankAfter) add(K::BlankPage);
         const int n = visits[i + 1].page;
+        // A Cancel is seen before anything of the next page reaches the
+        // printer, so a cancelled job ends without an empty page or job.
+        add(K::Check, n);
         if (page(n).bin != 0 && page(n).bin != page(p).bin) {
             add(K::EndJob);
             add(K::BeginJob, 0, page(n).bin, page(n).orientation);

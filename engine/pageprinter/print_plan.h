@@ -33,7 +33,8 @@ struct PrintStep {
     enum class Kind : std::uint8_t {
         BeginJob,           // set the tray (when bin != 0) and orientation, start a job
         EndJob,             // end the job
-        Check,              // let a Cancel through and show the progress of `page`
+        Check,              // let a Cancel through and show the progress of `page`,
+                            // before the page (or its new page or job) is started
         SwitchOrientation,  // the next page comes in `orientation`: new page in it
         NewPage,            // the printer starts the next page
         BlankPage,          // a page left blank to keep duplex sheets aligned

@@ -79,6 +79,7 @@ protected:
     void SetUp() override {
         PagePrnt::resetAll();
         install(kPrinters);
+        printer().title.clear();  // the printer object outlives printer systems
     }
     void TearDown() override {
         PagePrnt::resetAll();

@@ -1,0 +1,456 @@
+// Printing recorded pages to virtual printers, checked through the job
+// ticket and the PDF the printer wrote.
+#include "page_printer_fixture.h"
+
+#include "pageprinter/print_progress.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <sstream>
+
+namespace lumeck::test {
+namespace {
+
+class Printing : public PagePrinterTest {
+protected:
+    // Records pages whose only text is their name ("one", "two", ...).
+    void record(TPagePrinter& pp, const std::vector<std::string>& names) {
+        pp.BeginDoc();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i > 0) pp.NewPage();
+            pp.GetPageCanvas()->textOut(600, 600, names[i]);
+        }
+        pp.EndDoc();
+        const int dpiX = printer().dpiX(), dpiY = printer().dpiY();
+        PagePrnt::RecordResolution = {dpiX, dpiY};
+        PagePrnt::OutputResolution = {dpiX, dpiY};
+    }
+    void recordThree(TPagePrinter& pp) { record(pp, {"one", "two", "three"}); }
+
+    // The words of each PDF page in order, pages joined by " | ", blank
+    // pages as "-".
+    std::string pdfPages(const std::string& printerFolder, int job = 1) const {
+        const std::string text = pdfText(printerFolder, job);
+        std::vector<std::string> pages;
+        std::string page;
+        for (char c : text) {
+            if (c == '\f') {
+                pages.push_back(page);
+                page.clear();
+            } else {
+                page += c;
+            }
+        }
+        std::string out;
+        for (const std::string& p : pages) {
+            std::istringstream words(p);
+            std::string w, joined;
+            while (words >> w) joined += (joined.empty() ? "" : " ") + w;
+            out += (out.empty() ? "" : " | ") + (joined.empty() ? "-" : joined);
+        }
+        return out;
+    }
+    static std::string valueOf(const std::string& ticket, const std::string& key) {
+        for (const std::string& line : linesStarting(ticket, key + "="))
+            return line.substr(key.size() + 1);
+        return "<missing>";
+    }
+};
+
+TEST_F(Printing, CollatedCopiesRepeatTheDocument) {
+    TPagePrinter pp;
+    recordThree(pp);
+    pp.SetTitle("Collated");
+    pp.SetCopies(2);
+    EXPECT_TRUE(pp.Print());
+    const std::string t = ticket("laser");
+    EXPECT_EQ(valueOf(t, "printer"), "Laser");
+    EXPECT_EQ(valueOf(t, "title"), "Collated");
+    EXPECT_EQ(valueOf(t, "copies"), "1");
+    EXPECT_EQ(valueOf(t, "duplex"), "none");
+    EXPECT_EQ(valueOf(t, "pages"), "6");
+    EXPECT_EQ(pdfPages("laser"), "one | two | three | one | two | three");
+    EXPECT_FALSE(pp.Busy);
+    EXPECT_EQ(pp.ProgressDialog, nullptr);
+}
+
+TEST_F(Printing, UncollatedCopiesRepeatEachPage) {
+    TPagePrinter pp;
+    recordThree(pp);
+    pp.SetCopies(2);
+    pp.SetCollate(false);
+    EXPECT_TRUE(pp.Print());
+    EXPECT_EQ(valueOf(ticket("laser"), "pages"), "6");
+    EXPECT_EQ(pdfPages("laser"), "one | one | two | two | three | three");
+}
+
+TEST_F(Printing, DuplexCopiesOfAnOddDocumentGetBlankBacks) {
+    TPagePrinter pp;
+    recordThree(pp);
+    pp.SetCopies(2);
+    pp.Duplex = "V";
+    EXPECT_TRUE(pp.Print());
+    const std::string t = ticket("laser");
+    EXPECT_EQ(valueOf(t, "duplex"), "long");
+    EXPECT_EQ(valueOf(t, "pages"), "8");
+    EXPECT_EQ(pdfPages("laser"), "one | two | three | - | one | two | three | -");
+    EXPECT_EQ(linesStarting(t, "page=").size(), 8u);
+}
+
+TEST_F(Printing, ApplyDuplexSetsTheDeviceMode) {
+    TPagePrinter pp;
+    struct Case {
+        const char* value;
+        int duplex;
+        const char* stored;
+    } cases[] = {{"H", 3, "H"}, {"NO", 1, "NO"}, {"VERTICAL", 2, "V"}, {"HORIZONTAL", 3, "H"}, {"X", 3, "H"}};
+    for (const Case& c : cases) {
+        pp.ApplyDuplex(c.value);
+        EXPECT_EQ(printer().deviceMode().duplex, c.duplex) << c.value;
+        EXPECT_EQ(pp.Duplex, c.stored) << c.value;
+        EXPECT_EQ(pp.isDuplexOn(), c.duplex != 1) << c.value;
+    }
+    pp.ApplyDuplex("");
+    EXPECT_EQ(pp.Duplex, "");
+    EXPECT_EQ(printer().deviceMode().duplex, 3);  // only the field is emptied
+}
+
+TEST_F(Printing, ATrayChangeSplitsTheJob) {
+    TPagePrinter pp;
+    recordThree(pp);
+    PagePrnt::PageBins.set(1, 1);
+    PagePrnt::PageBins.set(2, 1);
+    PagePrnt::PageBins.set(3, 2);
+    EXPECT_TRUE(pp.Print());
+    const std::string first = ticket("laser", 1), second = ticket("laser", 2);
+    EXPECT_EQ(valueOf(first, "pages"), "2");
+    EXPECT_EQ(linesStarting(first, "page="),
+              (std::vector<std::string>{"page=1 orientation=portrait bin=1 paper=A4",
+                                        "page=2 orientation=portrait bin=1 paper=A4"}));
+    EXPECT_EQ(linesStarting(second, "page="),
+              (std::vector<std::string>{"page=1 orientation=portrait bin=2 paper=A4"}));
+    EXPECT_EQ(pdfPages("laser", 1), "one | two");
+    EXPECT_EQ(pdfPages("laser", 2), "three");
+}
+
+TEST_F(Printing, RawDataReachesThePrinterAsItsPageStarts) {
+    TPagePrinter pp;
+    recordThree(pp);
+    PagePrnt::PageEscapes.set(2, "ABC");
+    PagePrnt::PageEscapes.set(3, std::string("\x1b" "E\0", 3));
+    EXPECT_TRUE(pp.Print());
+    const std::string t = ticket("laser");
+    // The last page's data goes a second time, after the page.
+    EXPECT_EQ(linesStarting(t, "raw="),
+              (std::vector<std::string>{"raw=2 414243", "raw=3 1B4500", "raw=3 1B4500"}));
+    const std::size_t page2 = t.find("page=2 "), raw2 = t.find("raw=2 "), page3 = t.find("page=3 ");
+    EXPECT_LT(page2, raw2);
+    EXPECT_LT(raw2, page3);
+}
+
+TEST_F(Printing, RawDataLongerThanOneEscapeGoesInBlocks) {
+    TPagePrinter pp;
+    record(pp, {"only"});
+    std::string data(70000, 'x');
+    data[65535] = 'y';
+    PagePrnt::PageEscapes.set(1, data);
+    EXPECT_TRUE(pp.Print());
+    const auto raws = linesStarting(ticket("laser"), "raw=1 ");
+    ASSERT_EQ(raws.size(), 4u);  // two blocks, twice (first and last page)
+    EXPECT_EQ(raws[0].size(), 6 + 2 * 65535u);
+    EXPECT_EQ(raws[1].substr(0, 8), "raw=1 79");
+    EXPECT_EQ(raws[1].size(), 6 + 2 * (70000 - 65535u));
+}
+
+TEST_F(Printing, ALandscapePageIsPrintedLandscapeInTheSameJob) {
+    TPagePrinter pp;
+    pp.BeginDoc();
+    pp.GetPageCanvas()->textOut(600, 600, "tall");
+    pp.NewPage();
+    pp.SetOrientation(poLandscape);
+    pp.GetPageCanvas()->textOut(600, 600, "wide");
+    pp.EndDoc();
+    EXPECT_TRUE(pp.Print());
+    const std::string t = ticket("laser");
+    EXPECT_EQ(linesStarting(t, "page="),
+              (std::vector<std::string>{"page=1 orientation=portrait bin=0 paper=A4",
+                                        "page=2 orientation=landscape bin=0 paper=A4"}));
+    const std::string info = runProgram("pdfinfo", {"-f", "1", "-l", "2",
+                                                    QString::fromStdString(jobFile("laser", 1, "pdf"))});
+    EXPECT_NE(info.find("Page    1 size:  595.32 x 841.92"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  841.92 x 595.32"), std::string::npos) << info;
+    EXPECT_EQ(pdfPages("laser"), "tall | wide");
+}
+
+TEST_F(Printing, DriverCopiesPrintEachPageOnceAndRestoreTheCopyCount) {
+    TPagePrinter pp;
+    recordThree(pp);
+    PagePrnt::UsePrinterCopies = true;
+    PagePrnt::PrinterCopies = 3;
+    pp.SetCopies(2);
+    printer().setCopies(5);
+    EXPECT_TRUE(pp.Print());
+    const std::string t = ticket("laser");
+    EXPECT_EQ(valueOf(t, "copies"), "3");
+    EXPECT_EQ(valueOf(t, "pages"), "3");
+    EXPECT_TRUE(PagePrnt::UsePrinterCopies);
+    EXPECT_EQ(printer().copies(), 5);
+}
+
+TEST_F(Printing, ALandscapePageTurnsDriverCopiesIntoTheCopyLoop) {
+    TPagePrinter pp;
+    pp.BeginDoc();
+    pp.NewPage();
+    pp.SetOrientation(poLandscape);
+    pp.EndDoc();
+    PagePrnt::UsePrinterCopies = true;
+    PagePrnt::PrinterCopies = 3;
+    pp.SetCopies(2);
+    EXPECT_TRUE(pp.Print());
+    const std::string t = ticket("laser");
+    EXPECT_EQ(valueOf(t, "copies"), "1");
+    EXPECT_EQ(valueOf(t, "pages"), "4");
+    EXPECT_FALSE(PagePrnt::UsePrinterCopies);
+}
+
+TEST_F(Printing, APrinterThatCannotCopyGetsTheCopyLoop) {
+    select("Draft");
+    TPagePrinter pp;
+    recordThree(pp);
+    PagePrnt::UsePrinterCopies = true;
+    PagePrnt::PrinterCopies = 3;
+    EXPECT_TRUE(pp.Print());
+    EXPECT_EQ(valueOf(ticket("draft"), "copies"), "1");
+    EXPECT_EQ(valueOf(ticket("draft"), "pages"), "3");
+}
+
+TEST_F(Printing, ThePrintRangeLimitsThePages) {
+    TPagePrinter pp;
+    recordThree(pp);
+    pp.SetToPage(3);
+    pp.SetFromPage(2);
+    EXPECT_TRUE(pp.Print());
+    EXPECT_EQ(pdfPages("laser", 1), "two | three");
+    pp.SetFromPage(5);  // beyond the count: the last page
+    EXPECT_TRUE(pp.Print());
+    EXPECT_EQ(pdfPages("laser", 2), "three");
+}
+
+TEST_F(Printing, PagesRecordedForAnotherResolutionAreScaled) {
+    // Recorded at 600 dpi with offsets 100,120; printed at 300 dpi with
+    // offsets 50,60: the text at 1 in stays at 1 in from the printable corner
+    // of the recording printer, that is 1 in + 100/600 in from the paper edge.
+    select("Laser");
+    TPagePrinter pp;
+    pp.BeginDoc();
+    pp.GetPageCanvas()->textOut(600, 600, "scaled");
+    pp.EndDoc();
+    PagePrnt::RecordResolution = {600, 600};
+    PagePrnt::RecordOffset = {100, 120};
+    select("Draft");
+    PagePrnt::OutputResolution = {300, 300};
+    bool beforePaintCalled = false;
+    pp.OnBeforePaint = [&](TPagePrinter&, Canvas&, const Rect&) { beforePaintCalled = true; };
+    EXPECT_TRUE(pp.Print());
+    EXPECT_FALSE(beforePaintCalled);
+    EXPECT_EQ(PagePrnt::OutputOffset, (AxisPair{50, 60}));
+    const std::string bbox = runProgram("pdftotext", {"-bbox", QString::fromStdString(jobFile("draft", 1, "pdf")), "-"});
+    const std::size_t word = bbox.find(">scaled<");
+    ASSERT_NE(word, std::string::npos) << bbox;
+    const std::size_t tag = bbox.rfind("<word", word);
+    const std::string attrs = bbox.substr(tag, word - tag);
+    const std::size_t xMin = attrs.find("xMin=\"");
+    ASSERT_NE(xMin, std::string::npos);
+    const double x = std::stod(attrs.substr(xMin + 6));
+    EXPECT_NEAR(x, 72 + 72.0 * 100 / 600, 1.0) << attrs;
+}
+
+TEST_F(Printing, UnscaledPagesGetTheBeforePaintEventWithThePageRectangle) {
+    TPagePrinter pp;
+    recordThree(pp);
+    std::vector<Rect> rects;
+    pp.OnBeforePaint = [&](TPagePrinter&, Canvas& c, const Rect& r) {
+        rects.push_back(r);
+        EXPECT_EQ(c.dpiX(), 600);
+    };
+    EXPECT_TRUE(pp.Print());
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0], (Rect{0, 0, pp.GetPage(1)->Width() - 1, pp.GetPage(1)->Height() - 1}));
+}
+
+TEST_F(Printing, FillInValuesAreDrawnOnThePrintedPage) {
+    TPagePrinter pp;
+    recordThree(pp);
+    auto add = [&](int page, std::uint8_t kind, const std::string& value) {
+        auto a = std::make_unique<TSensitive>();
+        a->Kind = kind;
+        a->Value = value;
+        a->Rect = {600, 1200, 3000, 1500};
+        a->Font.name = "Arial";
+        a->Font.size = 12;
+        pp.GetPage(page)->Areas.push_back(std::move(a));
+    };
+    add(1, TSensitive::FillIn, "Filled");
+    add(2, TSensitive::Button, "Pressed");
+    add(3, TSensitive::FillIn, "");
+    EXPECT_TRUE(pp.Print());
+    EXPECT_EQ(pdfPages("laser"), "one Filled | two | three");
+}
+
+TEST_F(Printing, CancelEndsTheJobAndRestoresTheCopyCount) {
+    for (bool abortOnCancel : {false, true}) {
+        TPagePrinter pp;
+        recordThree(pp);
+        pp.AbortOnCancel = abortOnCancel;
+        printer().setCopies(4);
+        // The user presses Cancel while page 2 is being sent.
+        pp.OnBeforePaint = [&](TPagePrinter& sender, Canvas&, const Rect&) {
+            if (sender.ProgressDialog && sender.ProgressDialog->lblPageNumber->text().startsWith("Page 2"))
+                sender.ProgressDialog->btnCancel->click();
+        };
+        EXPECT_FALSE(pp.Print());
+        EXPECT_FALSE(printer().printing());
+        EXPECT_EQ(printer().copies(), 4);
+        EXPECT_EQ(pp.ProgressDialog, nullptr);
+        EXPECT_FALSE(pp.Busy);
+        const int job = abortOnCancel ? 3 : 1;  // each round prints two jobs
+        const std::string t = ticket("laser", job);
+        EXPECT_EQ(valueOf(t, "pages"), "2") << t;
+        EXPECT_EQ(t.find("aborted=yes") != std::string::npos, abortOnCancel) << t;
+        // Nothing of page 3 reached the printer.
+        EXPECT_EQ(pdfPages("laser", job), "one | two");
+        // A later print starts afresh.
+        pp.OnBeforePaint = nullptr;
+        EXPECT_TRUE(pp.Print());
+        EXPECT_EQ(valueOf(ticket("laser", job + 1), "pages"), "3");
+    }
+}
+
+TEST_F(Printing, WithoutCancelButtonAPrintCannotBeCancelled) {
+    TPagePrinter pp;
+    recordThree(pp);
+    pp.ShowCancel = false;
+    bool hidden = false;
+    pp.OnBeforePaint = [&](TPagePrinter& sender, Canvas&, const Rect&) {
+        hidden = sender.ProgressDialog && sender.ProgressDialog->btnCancel->isHidden();
+        sender.CancelClick();  // would cancel if the loop looked at it
+        sender.CancelRequested = false;
+    };
+    EXPECT_TRUE(pp.Print());
+    EXPECT_TRUE(hidden);
+}
+
+TEST_F(Printing, NoPagesPrintNothing) {
+    TPagePrinter pp;
+    EXPECT_TRUE(pp.Print());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(jobFile("laser", 1, "ticket"))));
+}
+
+TEST_F(Printing, PrintEndsARecordingFirst) {
+    TPagePrinter pp;
+    pp.BeginDoc();
+    pp.GetPageCanvas()->textOut(600, 600, "open");
+    EXPECT_TRUE(pp.Print());
+    EXPECT_FALSE(pp.Recording);
+    EXPECT_EQ(pdfPages("laser"), "open");
+}
+
+TEST_F(Printing, APrinterErrorReachesTheCallerWithTheStateCleanedUp) {
+    TPagePrinter pp;
+    recordThree(pp);
+    installNoPrinter();  // the printer is gone before the job starts
+    EXPECT_THROW(pp.Print(), PrinterError);
+    EXPECT_FALSE(pp.Busy);
+    EXPECT_EQ(pp.ProgressDialog, nullptr);
+}
+
+TEST_F(Printing, AnErrorWhileDrawingAbortsTheJob) {
+    TPagePrinter pp;
+    recordThree(pp);
+    printer().setCopies(2);
+    pp.OnBeforePaint = [](TPagePrinter&, Canvas&, const Rect&) { throw std::runtime_error("broken page"); };
+    EXPECT_THROW(pp.Print(), std::runtime_error);
+    EXPECT_FALSE(printer().printing());
+    EXPECT_EQ(printer().copies(), 2);
+    EXPECT_NE(ticket("laser").find("aborted=yes"), std::string::npos);
+    EXPECT_FALSE(pp.Busy);
+}
+
+TEST_F(Printing, SetPaperBinAndSendPageEscapeWorkOnTheCurrentPrinter) {
+    TPagePrinter pp;
+    pp.setPaperBin(2);
+    EXPECT_EQ(printer().deviceMode().defaultSource, 2);
+    EXPECT_TRUE(printer().deviceMode().fields & dm::DefaultSource);
+    PagePrnt::PageEscapes.set(1, "Z");
+    pp.sendPageEscape(1);  // not printing: nothing to send to
+    printer().beginDoc();
+    pp.sendPageEscape(1);
+    pp.sendPageEscape(10001);
+    printer().endDoc();
+    const std::string t = ticket("laser");
+    EXPECT_EQ(linesStarting(t, "raw="), (std::vector<std::string>{"raw=1 5A"}));
+    EXPECT_NE(t.find("bin=2"), std::string::npos);
+}
+
+// ---- progress dialog -----------------------------------------------------------
+
+TEST(ProgressLabel, NamesThePageTheCountAndTheCopies) {
+    struct Case {
+        unsigned page, from, to, copies;
+        const char* expected;
+    } cases[] = {
+        {3, 1, 10, 2, "Page 3 of 10 x 2 Copies"},
+        {3, 1, 10, 1, "Page 3 of 10"},
+        {4, 2, 5, 1, "Page 4"},
+        {4, 2, 5, 3, "Page 4 x 3 Copies"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(progressPageLabel("Page", "of", c.page, c.from, c.to, c.copies), c.expected);
+    EXPECT_EQ(progressPageLabel("Seite", "von", 1, 1, 2, 1), "Seite 1 von 2");
+}
+
+TEST_F(Printing, ProgressDialogShowsTheJobAndClosesAtTheFinishMarker) {
+    TPagePrinter pp;
+    pp.SetTitle("Report");
+    pp.SetCopies(2);
+    PagePrnt::CancelText = "Abbrechen";
+    pp.UpdateProgress("", 1, 1, 3);
+    ASSERT_NE(pp.ProgressDialog, nullptr);
+    TPPPrnPrgDlg& dlg = *pp.ProgressDialog;
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(dlg.isModal());
+    EXPECT_EQ(dlg.windowTitle(), "Report");
+    EXPECT_EQ(dlg.lblStatus->text(), "Sending Pages To Printer");
+    EXPECT_EQ(dlg.lblPageNumber->text(), "Page 1 of 3 x 2 Copies");
+    EXPECT_EQ(dlg.btnCancel->text(), "Abbrechen");
+    EXPECT_EQ(dlg.ProgBar->maximum(), 6);
+    EXPECT_EQ(dlg.ProgBar->value(), 1);
+    EXPECT_EQ(dlg.size(), QSize(293, 133));
+    pp.UpdateProgress("Busy printing", 2, 1, 3);
+    EXPECT_EQ(dlg.lblStatus->text(), "Busy printing");
+    EXPECT_EQ(dlg.ProgBar->value(), 2);
+    dlg.btnCancel->click();
+    EXPECT_TRUE(pp.CancelRequested);
+    pp.UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
+    EXPECT_EQ(pp.ProgressDialog, nullptr);
+}
+
+TEST_F(Printing, ProgressDialogWithoutCancelIsShorterAndNeverShownWithoutProgress) {
+    TPagePrinter pp;
+    pp.ShowCancel = false;
+    pp.UpdateProgress("x", 1, 1, 1);
+    ASSERT_NE(pp.ProgressDialog, nullptr);
+    EXPECT_FALSE(pp.ProgressDialog->btnCancel->isEnabled());
+    EXPECT_TRUE(pp.ProgressDialog->btnCancel->isHidden());
+    EXPECT_EQ(pp.ProgressDialog->height(), 98 * pp.ProgressDialog->logicalDpiY() / 96);
+    pp.ShowProgress = false;
+    pp.UpdateProgress("x", 1, 1, 1);  // closes it
+    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    pp.UpdateProgress("x", 1, 1, 1);
+    EXPECT_EQ(pp.ProgressDialog, nullptr);
+}
+
+}  // namespace
+}  // namespace lumeck::test
