@@ -217,7 +217,7 @@ void PageCanvas::paintPath(bool fill, bool stroke, bool evenOdd) {
 void PageCanvas::doText(double x, double y, std::string_view bytes, const std::vector<double>& advances) {
     if (bytes.empty()) return;
     const Font& f = font();
-    const FontMetrics& fm = fontMetrics(f);
+    const FontMetrics& fm = fontMetrics(f, dpiX(), dpiY());
     FontResource& res = doc_.fonts.resourceFor(f, fm, aspect_);
     fonts_[res.name] = res.object;
     const double h = f.height > 0 ? f.height : std::max(1, fm.height - fm.internalLeading);

@@ -106,7 +106,7 @@ Canvas::~Canvas() = default;
 
 void Canvas::textOut(int x, int y, std::string_view bytes) {
     if (bytes.empty()) return;
-    const FontMetrics& fm = fontMetrics(font_);
+    const FontMetrics& fm = fontMetrics(font_, dpiX(), dpiY());
     std::vector<double> advances(bytes.size());
     int width = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -137,13 +137,13 @@ void Canvas::textOut(int x, int y, std::string_view bytes) {
 }
 
 Size Canvas::textExtent(std::string_view bytes) const {
-    const FontMetrics& fm = fontMetrics(font_);
+    const FontMetrics& fm = fontMetrics(font_, dpiX(), dpiY());
     return {fm.width(bytes), fm.height};
 }
 
 void Canvas::drawTextInRect(const Rect& r, std::string_view bytes, unsigned flags) {
     std::string text = (flags & dt::NoPrefix) ? std::string(bytes) : withoutPrefixes(bytes);
-    const FontMetrics& fm = fontMetrics(font_);
+    const FontMetrics& fm = fontMetrics(font_, dpiX(), dpiY());
     std::vector<std::string_view> lines;
     std::string_view rest = text;
     while (true) {

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -80,22 +81,26 @@ public:
         if (library_) FT_Done_FreeType(library_);
     }
 
-    const FontMetrics& get(const Font& font) {
+    // xNum/xDen: horizontal over vertical resolution of the device, so
+    // that advances on a device with oblong dots follow its horizontal dots.
+    const FontMetrics& get(const Font& font, int xNum = 1, int xDen = 1) {
         std::lock_guard lock(mutex_);
         int height = std::max(1, std::abs(font.height));
         int cp = codePageOf(font.charset);
         if (last_ && lastName_ == font.name && lastBold_ == font.bold && lastItalic_ == font.italic &&
-            lastHeight_ == height && lastCodePage_ == cp)
+            lastHeight_ == height && lastCodePage_ == cp && lastNum_ == xNum && lastDen_ == xDen)
             return *last_;
-        Key key{lowered(font.name), font.bold, font.italic, height, cp};
+        Key key{lowered(font.name), font.bold, font.italic, height, cp, xNum, xDen};
         auto& slot = metrics_[key];
-        if (!slot) slot = build(font, height);
+        if (!slot) slot = build(font, height, xNum, xDen);
         last_ = slot.get();
         lastName_ = font.name;
         lastBold_ = font.bold;
         lastItalic_ = font.italic;
         lastHeight_ = height;
         lastCodePage_ = cp;
+        lastNum_ = xNum;
+        lastDen_ = xDen;
         return *slot;
     }
 
@@ -105,7 +110,7 @@ public:
     }
 
 private:
-    using Key = std::tuple<std::string, bool, bool, int, int>;
+    using Key = std::tuple<std::string, bool, bool, int, int, int, int>;
 
     const FontFile& lookup(const std::string& name, bool bold, bool italic) {
         auto key = std::make_tuple(lowered(name), bold, italic);
@@ -157,13 +162,15 @@ private:
         return f;
     }
 
-    std::unique_ptr<FontMetrics> build(const Font& font, int height) {
+    std::unique_ptr<FontMetrics> build(const Font& font, int height, int xNum, int xDen) {
         auto m = std::make_unique<FontMetrics>();
         const FontFile& file = lookup(font.name, font.bold, font.italic);
         m->familyName = file.family;
         FT_Face f = face(file);
         if (!f) {
             synthesize(*m, height);
+            if (xNum != xDen)
+                for (int& a : m->advance) a = scaled(long(a) * xNum, 1, xDen);
             return m;
         }
         m->file = file.path;
@@ -202,7 +209,7 @@ private:
             FT_Fixed adv = 0;
             if (FT_Get_Advance(f, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &adv) != 0) adv = 0;
             m->glyph[b] = g;
-            m->advance[b] = scaled(long(adv), height, upem);
+            m->advance[b] = scaled(long(adv) * xNum, height, upem * xDen);
             maxAdvance = std::max(maxAdvance, m->advance[b]);
         }
         if (hasSymbolMap) FT_Select_Charmap(f, FT_ENCODING_UNICODE);
@@ -223,10 +230,10 @@ private:
             m->externalLeading = std::max(0, scaled(gap, height, upem));
         }
         if (os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0)
-            m->averageCharWidth = scaled(os2->xAvgCharWidth, height, upem);
+            m->averageCharWidth = scaled(long(os2->xAvgCharWidth) * xNum, height, upem * xDen);
         else
             m->averageCharWidth = m->advance['x'];
-        m->maxCharWidth = std::max(maxAdvance, scaled(f->max_advance_width, height, upem));
+        m->maxCharWidth = std::max(maxAdvance, scaled(long(f->max_advance_width) * xNum, height, upem * xDen));
 
         m->italicFace = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
         if (os2 && os2->version != 0xFFFF && os2->usWeightClass > 0)
@@ -271,7 +278,7 @@ private:
     const FontMetrics* last_ = nullptr;
     std::string lastName_;
     bool lastBold_ = false, lastItalic_ = false;
-    int lastHeight_ = 0, lastCodePage_ = 0;
+    int lastHeight_ = 0, lastCodePage_ = 0, lastNum_ = 1, lastDen_ = 1;
 };
 
 MetricsCache& cache() {
@@ -282,6 +289,12 @@ MetricsCache& cache() {
 }  // namespace
 
 const FontMetrics& fontMetrics(const Font& font) { return cache().get(font); }
+
+const FontMetrics& fontMetrics(const Font& font, int dpiX, int dpiY) {
+    if (dpiX <= 0 || dpiY <= 0 || dpiX == dpiY) return cache().get(font);
+    int g = std::gcd(dpiX, dpiY);
+    return cache().get(font, dpiX / g, dpiY / g);
+}
 
 std::string resolvedFamily(const std::string& name) { return cache().family(name); }
 

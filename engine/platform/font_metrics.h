@@ -55,6 +55,10 @@ struct FontMetrics {
 // Metrics of a font at its `height` (dots); never fails: a font that is not
 // installed falls back to fontconfig's best match.
 const FontMetrics& fontMetrics(const Font& font);
+// Metrics on a device with the given resolution: where its dots are not
+// square, advances and widths are in horizontal dots (the em height stays
+// in vertical dots), as a printer of 600 x 300 dpi draws them.
+const FontMetrics& fontMetrics(const Font& font, int dpiX, int dpiY);
 
 // The family name that a report's font name resolves to (for example
 // "Courier New" -> "Liberation Mono").

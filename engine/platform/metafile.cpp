@@ -107,7 +107,7 @@ void Metafile::play(Canvas& target, const Rect* dst) const {
             const Font& f = fonts_[rec.font];
             if (rec.font != currentFont) {
                 currentFont = rec.font;
-                fm = &fontMetrics(f);
+                fm = &fontMetrics(f, dpiX_, dpiY_);
                 if (scaled) {
                     Font g = f;
                     g.height = std::max(1, int(std::lround(f.height * sy)));
@@ -175,7 +175,7 @@ std::vector<Metafile::TextItem> Metafile::textItems() const {
         if (rec.kind != Record::Kind::Text) continue;
         TextItem item{rec.x, rec.y, bytes_.substr(rec.offset, rec.count), fonts_[rec.font], rec.reference, {}};
         item.advances.resize(rec.count);
-        const FontMetrics* fm = rec.advances == kFontAdvances ? &fontMetrics(item.font) : nullptr;
+        const FontMetrics* fm = rec.advances == kFontAdvances ? &fontMetrics(item.font, dpiX_, dpiY_) : nullptr;
         for (std::uint32_t i = 0; i < rec.count; ++i)
             item.advances[i] = fm ? fm->advance[static_cast<unsigned char>(item.bytes[i])] : advances_[rec.advances + i];
         items.push_back(std::move(item));
@@ -227,7 +227,7 @@ void MetafileCanvas::doText(double x, double y, std::string_view bytes, const st
     rec.offset = std::uint32_t(mf_.bytes_.size());
     rec.count = std::uint32_t(bytes.size());
     mf_.bytes_.append(bytes);
-    const FontMetrics& fm = fontMetrics(f);
+    const FontMetrics& fm = fontMetrics(f, mf_.dpiX(), mf_.dpiY());
     bool own = advances.size() == bytes.size();
     for (size_t i = 0; own && i < bytes.size(); ++i)
         own = advances[i] == fm.advance[static_cast<unsigned char>(bytes[i])];

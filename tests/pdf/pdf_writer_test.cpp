@@ -302,7 +302,9 @@ TEST_F(PdfWriterTest, UnequalResolutionsScaleEachAxisOnItsOwn) {
     wd = findWord(words, "Aniso");
     ASSERT_NE(wd, nullptr);
     EXPECT_NEAR(wd->xMin, 1200 * 72.0 / 600, 0.05);
-    EXPECT_NEAR(wd->xMax, (1200 + fontMetrics(f).width("Aniso")) * 72.0 / 600, 0.05);
+    // Courier New 12 pt is 7.2 pt a character on paper whatever the dots are.
+    EXPECT_NEAR(wd->xMax - wd->xMin, 5 * 7.2, 0.05);
+    EXPECT_NEAR(wd->xMax, (1200 + fontMetrics(f, 600, 300).width("Aniso")) * 72.0 / 600, 0.05);
     EXPECT_LT(wd->yMin, 1500 * 72.0 / 300);
     EXPECT_GT(wd->yMax, 1500 * 72.0 / 300);
 }

@@ -26,6 +26,17 @@ TEST(FontMetrics, CourierNew12PointAt600DpiIsSixtyDotsPerCharacter) {
         }
 }
 
+TEST(FontMetrics, OblongDotsMeasureAdvancesInHorizontalDots) {
+    // 12 pt on a 600 x 300 dpi printer: the em is 50 vertical dots and a
+    // Courier character is still a tenth of an inch, 60 horizontal dots.
+    Font f = font("Courier New", emHeight(12, 300));
+    const FontMetrics& oblong = fontMetrics(f, 600, 300);
+    EXPECT_EQ(oblong.advance['A'], 60);
+    EXPECT_EQ(oblong.height, fontMetrics(f).height);
+    EXPECT_EQ(&fontMetrics(f, 300, 300), &fontMetrics(f));
+    EXPECT_EQ(fontMetrics(f).advance['A'], 30);
+}
+
 TEST(FontMetrics, WindowsFamiliesResolveToLiberation) {
     EXPECT_EQ(resolvedFamily("Courier New"), "Liberation Mono");
     EXPECT_EQ(resolvedFamily("courier new"), "Liberation Mono");
