@@ -6,7 +6,7 @@
 #include "output.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <optional>
 
 #include "util/strings.h"
@@ -27,25 +27,42 @@ std::vector<RegisteredRow>& registeredRows() {
 
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
+// The chains by first character, built on first use and again after a
+// registration changed them.
+struct Chains {
+    bool built = false;
+    std::array<std::vector<HandlerRow>, 256> byFirst;
+};
+
+Chains& chains() {
+    static Chains c;
+    return c;
+}
+
+const std::vector<HandlerRow>& chainFor(char first) {
+    Chains& c = chains();
+    if (!c.built) {
+        for (auto& chain : c.byFirst) chain.clear();
+        for (const auto& row : handlerTable()) c.byFirst[static_cast<unsigned char>(upperAscii(row.first))].push_back(row);
+        for (const auto& reg : registeredRows()) c.byFirst[static_cast<unsigned char>(reg.row.first)].push_back(reg.row);
+        for (auto& chain : c.byFirst)
+            std::stable_sort(chain.begin(), chain.end(),
+                             [](const HandlerRow& x, const HandlerRow& y) { return x.order < y.order; });
+        c.built = true;
+    }
+    return c.byFirst[static_cast<unsigned char>(upperAscii(first))];
+}
+
 }  // namespace
 
-std::vector<HandlerRow> handlersFor(char first) {
-    first = upperAscii(first);
-    std::vector<HandlerRow> chain;
-    for (const auto& row : handlerTable())
-        if (row.first == first) chain.push_back(row);
-    for (const auto& reg : registeredRows())
-        if (reg.row.first == first) chain.push_back(reg.row);
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](const HandlerRow& a, const HandlerRow& b) { return a.order < b.order; });
-    return chain;
-}
+std::vector<HandlerRow> handlersFor(char first) { return chainFor(first); }
 
 int registerHandler(const HandlerRow& row) {
     static int nextId = 1;
     HandlerRow r = row;
     r.first = upperAscii(r.first);
     registeredRows().push_back({nextId, r});
+    chains().built = false;
     return nextId++;
 }
 
@@ -53,11 +70,16 @@ void unregisterHandler(int id) {
     auto& rows = registeredRows();
     rows.erase(std::remove_if(rows.begin(), rows.end(), [id](const RegisteredRow& r) { return r.id == id; }),
                rows.end());
+    chains().built = false;
 }
 
 bool dispatchToHandlers(Interpreter& interp, const std::string& tagText) {
     if (interp.tagName().empty()) return false;
-    for (const auto& row : handlersFor(interp.tagName()[0])) {
+    const char first = interp.tagName()[0];
+    // By index, fetched again each time: a handler may register or
+    // unregister rows while it runs.
+    for (std::size_t k = 0; k < chainFor(first).size(); ++k) {
+        const HandlerRow row = chainFor(first)[k];
         TagResult r = row.handler(interp, tagText);
         if (r == TagResult::Accepted) return true;
         if (r == TagResult::Refused) return false;

@@ -342,21 +342,30 @@ void Interpreter::startLine() {
 }
 
 bool Interpreter::runLines() {
-    std::string rest;
+    // The rest of the current line is line[pos...]; pieces are taken off
+    // by moving pos, so a long line costs no copying per piece.
+    std::string line;
+    std::size_t pos = 0;
+    auto restEmpty = [&] { return pos >= line.size(); };
+    auto setRest = [&](std::string text) {
+        line = std::move(text);
+        pos = 0;
+    };
     bool merged = false;
     // A line read at a form feed that ended its line is handled as the next
     // line even when it is empty (the empty line still moves down a line).
     bool lineReady = false;
-    while (!reportFile_.atEnd() || !rest.empty() || lineReady) {
-        if (rest.empty() && !lineReady) {
-            rest = readReportLine();
+    while (!reportFile_.atEnd() || !restEmpty() || lineReady) {
+        if (restEmpty() && !lineReady) {
+            setRest(readReportLine());
             merged = false;
         }
         lineReady = false;
         startLine();
 
-        while (!rest.empty()) {
+        while (!restEmpty()) {
             setTagRectCorner();
+            const std::string_view rest = std::string_view(line).substr(pos);
             const char c = rest[0];
             if (c == FormFeed) {
                 if (output.totalPages > 9 && !output.silentMode && progress && !progress->isVisible())
@@ -365,33 +374,32 @@ bool Interpreter::runLines() {
                 if (rest.size() == 1) {
                     if (reportFile_.atEnd()) {
                         // A form feed that ends the file starts no page.
-                        rest.clear();
+                        pos = line.size();
                         break;
                     }
-                    rest = readReportLine();
-                    lineReady = true;
+                    setRest(readReportLine());
                     carry = lineStep();
                 } else {
-                    rest.erase(0, 1);
+                    ++pos;
                 }
                 merged = false;
                 newPage(*this);
                 if (canvas) canvas->setPen(Pen{pens.lineColor, pens.penWidth, pens.penStyle});
-                if (frame.inFrame && frame.autoBreak) {
-                    lineReady = false;
-                    continue;
-                }
+                if (frame.inFrame && frame.autoBreak) continue;
                 if (!partLines.empty()) printJLines(*this);
                 position.currentX = frame.inFrame ? frame.currentFrame.Left + frame.indent : geometry.leftOffset;
                 position.currentY = geometry.topOffset + carry - lineStep();
-                if (!rest.empty()) lineReady = true;
+                // The rest is handled as a new line: at the top of the page
+                // after text on the form feed's line, one line lower when the
+                // form feed ended its line.
+                lineReady = true;
                 break;
             }
             if (c == '<') {
-                std::size_t length = cutTag(rest);
+                const std::size_t length = cutTag(rest);
                 if (length != std::string_view::npos) {
-                    bool accepted = doTag(rest.substr(1, length));
-                    if (accepted) rest.erase(0, length + 2);
+                    const bool accepted = doTag(std::string(rest.substr(1, length)));
+                    if (accepted) pos += length + 2;
                     if (runAbandoned) {
                         reportFile_.close();
                         endRun();
@@ -401,29 +409,30 @@ bool Interpreter::runLines() {
                     if (accepted) continue;
                 }
                 printLine(*this, "<", false);
-                rest.erase(0, 1);
+                ++pos;
                 setTagRectCorner();
                 continue;
             }
             // A text run.
             if (merge.on && !merged) {
-                rest = mergeFields(rest, merge.header, merge.record);
+                setRest(mergeFields(rest, merge.header, merge.record));
                 merged = true;
                 continue;
             }
-            std::size_t end = rest.find_first_of(std::string_view("<\f", 2));
-            std::string run = restoreEscapes(std::string_view(rest).substr(0, end));
+            const std::size_t end = rest.find_first_of(std::string_view("<\f", 2));
+            const std::string run = restoreEscapes(rest.substr(0, end));
             const bool collect = !ruler.rulerOpen &&
                                  (position.alignMode == 'J' || position.alignMode == 'C' || position.alignMode == 'R');
             if (collect) {
                 partLines.push_back(TPartLine{currentFont(*this), run, 0, 0});
             } else {
                 if (!partLines.empty()) printJLines(*this);
-                printLine(*this, run, end != std::string::npos);
+                printLine(*this, run, end != std::string_view::npos);
             }
-            rest.erase(0, end == std::string::npos ? rest.size() : end);
+            pos = end == std::string_view::npos ? line.size() : pos + end;
             if (collect && !partLines.empty()) {
-                if (rest.empty() || rest[0] == FormFeed || !keepsCollecting(comingTagName(rest)))
+                const std::string_view after = std::string_view(line).substr(pos);
+                if (after.empty() || after[0] == FormFeed || !keepsCollecting(comingTagName(after)))
                     printJLines(*this);
             }
             setTagRectCorner();
