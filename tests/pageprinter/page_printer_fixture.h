@@ -1,18 +1,18 @@
 // Virtual printers for the page-printer tests: an INI file in a temporary
 // folder installed as the printer system, and helpers to read what a job
 // wrote (its ticket, and its PDF through poppler's pdfinfo and pdftotext).
+// The file and program helpers are those of the printer tests.
 #pragma once
 
 #include "pageprinter/page_printer.h"
 #include "platform/printers/printers.h"
 #include "platform/printers/virtual_printers.h"
+#include "printers/printer_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -45,30 +45,9 @@ inline const char* const kPrinters =
     "paper = A4\n"
     "output = wide\n";
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// A program's standard output, or "<failed>" when it does not end well
-// within 30 seconds.
-inline std::string runProgram(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        p.kill();
-        p.waitForFinished(1000);
-        return "<failed>";
-    }
-    return p.readAllStandardOutput().toStdString();
-}
+using lumeck::testing::readText;
+using lumeck::testing::runProgram;
+using lumeck::testing::writeText;
 
 class PagePrinterTest : public ::testing::Test {
 protected:
@@ -89,7 +68,7 @@ protected:
 
     void install(const std::string& iniText) {
         const std::string path = folder() + "/printers.ini";
-        writeFile(path, iniText);
+        writeText(path, iniText);
         setPrinterSystem(std::make_unique<VirtualPrinterSystem>(path));
     }
     void installNoPrinter() { install(""); }
@@ -101,7 +80,7 @@ protected:
         return folder() + "/" + printerFolder + "/" + name + ext;
     }
     std::string ticket(const std::string& printerFolder, int job = 1) const {
-        return readFile(jobFile(printerFolder, job, "ticket"));
+        return readText(jobFile(printerFolder, job, "ticket"));
     }
     // The text of every PDF page, pages separated by form feeds.
     std::string pdfText(const std::string& printerFolder, int job = 1) const {
