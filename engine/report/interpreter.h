@@ -206,6 +206,7 @@ private:
     int recordedPageCount() const;
     void exportPendingSegment();
     void ensureCrashLists();
+    bool openSettingsFile(const std::string& name, const char* dataKey, LineReader& reader);
     void publishCrashReport();
 
     bool running_ = false;

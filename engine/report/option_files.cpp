@@ -63,13 +63,17 @@ std::string withoutTrailingBlanks(std::string s) {
 
 }  // namespace
 
-void Interpreter::readOptionsFile(const std::string& name) {
+bool Interpreter::openSettingsFile(const std::string& name, const char* dataKey, LineReader& reader) {
     const std::string path = findSettingsFile(name);
-    if (path.empty()) return;
-    LineReader reader;
-    if (!reader.open(path)) return;
+    if (path.empty() || !reader.open(path)) return false;  // skipped without a message
     addCrashFile(path);
-    addCrashData("OptionsFile=" + path);
+    addCrashData(dataKey + path);
+    return true;
+}
+
+void Interpreter::readOptionsFile(const std::string& name) {
+    LineReader reader;
+    if (!openSettingsFile(name, "OptionsFile=", reader)) return;
     while (!reader.atEnd()) {
         std::string line = reader.readLine();
         // Only the brackets are escaped in the options file.
@@ -91,12 +95,8 @@ void Interpreter::readOptionsFile(const std::string& name) {
 }
 
 void Interpreter::readIgnoreFile(const std::string& name) {
-    const std::string path = findSettingsFile(name);
-    if (path.empty()) return;
     LineReader reader;
-    if (!reader.open(path)) return;
-    addCrashFile(path);
-    addCrashData("IgnoreFile=" + path);
+    if (!openSettingsFile(name, "IgnoreFile=", reader)) return;
     while (!reader.atEnd()) {
         std::string mask = trimBlanks(reader.readLine());
         if (!mask.empty() && mask.front() == '<') mask.erase(0, 1);
