@@ -247,6 +247,11 @@ TEST_F(Printing, PagesRecordedForAnotherResolutionAreScaled) {
     pp.BeginDoc();
     pp.GetPageCanvas()->textOut(600, 600, "scaled");
     pp.EndDoc();
+    auto area = std::make_unique<TSensitive>();
+    area->Value = "typed";
+    area->Rect = {1200, 1200, 3600, 1500};
+    area->Font.size = 12;
+    pp.GetPage(1)->Areas.push_back(std::move(area));
     PagePrnt::RecordResolution = {600, 600};
     PagePrnt::RecordOffset = {100, 120};
     select("Draft");
@@ -257,14 +262,18 @@ TEST_F(Printing, PagesRecordedForAnotherResolutionAreScaled) {
     EXPECT_FALSE(beforePaintCalled);
     EXPECT_EQ(PagePrnt::OutputOffset, (AxisPair{50, 60}));
     const std::string bbox = runProgram("pdftotext", {"-bbox", QString::fromStdString(jobFile("draft", 1, "pdf")), "-"});
-    const std::size_t word = bbox.find(">scaled<");
-    ASSERT_NE(word, std::string::npos) << bbox;
-    const std::size_t tag = bbox.rfind("<word", word);
-    const std::string attrs = bbox.substr(tag, word - tag);
-    const std::size_t xMin = attrs.find("xMin=\"");
-    ASSERT_NE(xMin, std::string::npos);
-    const double x = std::stod(attrs.substr(xMin + 6));
-    EXPECT_NEAR(x, 72 + 72.0 * 100 / 600, 1.0) << attrs;
+    // The left edge of a word on the page, in points.
+    auto xMinOf = [&](const std::string& text) {
+        const std::size_t word = bbox.find(">" + text + "<");
+        if (word == std::string::npos) return -1.0;
+        const std::size_t tag = bbox.rfind("<word", word);
+        const std::string attrs = bbox.substr(tag, word - tag);
+        const std::size_t xMin = attrs.find("xMin=\"");
+        return xMin == std::string::npos ? -1.0 : std::stod(attrs.substr(xMin + 6));
+    };
+    EXPECT_NEAR(xMinOf("scaled"), 72 + 72.0 * 100 / 600, 1.0) << bbox;
+    // The fill-in value is placed and scaled the same way.
+    EXPECT_NEAR(xMinOf("typed"), 2 * 72 + 72.0 * 100 / 600, 1.0) << bbox;
 }
 
 TEST_F(Printing, UnscaledPagesGetTheBeforePaintEventWithThePageRectangle) {

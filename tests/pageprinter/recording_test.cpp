@@ -96,6 +96,18 @@ TEST_F(Recording, ClearPagesWithoutFirstPageLeavesTheEmptyState) {
     EXPECT_NE(pp.GetPageCanvas(), nullptr);
 }
 
+TEST_F(Recording, LoadedStartsEmpty) {
+    TPagePrinter pp;
+    pp.BeginDoc();
+    pp.NewPage();
+    pp.EndDoc();
+    pp.Loaded();
+    EXPECT_EQ(pp.GetPageCount(), 0);
+    EXPECT_EQ(pp.GetPageNumber(), 0u);
+    EXPECT_NE(pp.GetPageCanvas(), nullptr);
+    EXPECT_GT(pp.HorzRange(), 0);
+}
+
 TEST_F(Recording, PageSizeIsThePhysicalPageLessOneOffset) {
     select("Laser");
     const PageMetrics m = printer().metrics();
