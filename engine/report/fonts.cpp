@@ -29,6 +29,16 @@ TagResult changeFont(Interpreter& interp, Change change) {
     return TagResult::Accepted;
 }
 
+// A style letter standing alone (B, I, U, K) turns its style on.
+TagResult styleOn(Interpreter& interp, std::string_view letter, bool Font::*style) {
+    if (interp.tagName() != letter) return TagResult::NotMine;
+    return changeFont(interp, [style](Font& f) { f.*style = true; });
+}
+
+TagResult styleOff(Interpreter& interp, bool Font::*style) {
+    return changeFont(interp, [style](Font& f) { f.*style = false; });
+}
+
 // The largest font size taken, in points: its height stays far inside the
 // range of a dot count at any printer resolution.
 constexpr int maxFontSize = 32767;
@@ -80,25 +90,10 @@ void endRotation(Interpreter& interp) {
 
 // ---- tag handlers --------------------------------------------------------------
 
-TagResult doTagBold(Interpreter& interp, const std::string&) {
-    if (interp.tagName() != "B") return TagResult::NotMine;
-    return changeFont(interp, [](Font& f) { f.bold = true; });
-}
-
-TagResult doTagItalic(Interpreter& interp, const std::string&) {
-    if (interp.tagName() != "I") return TagResult::NotMine;
-    return changeFont(interp, [](Font& f) { f.italic = true; });
-}
-
-TagResult doTagUnderline(Interpreter& interp, const std::string&) {
-    if (interp.tagName() != "U") return TagResult::NotMine;
-    return changeFont(interp, [](Font& f) { f.underline = true; });
-}
-
-TagResult doTagStrikeOut(Interpreter& interp, const std::string&) {
-    if (interp.tagName() != "K") return TagResult::NotMine;
-    return changeFont(interp, [](Font& f) { f.strikeOut = true; });
-}
+TagResult doTagBold(Interpreter& interp, const std::string&) { return styleOn(interp, "B", &Font::bold); }
+TagResult doTagItalic(Interpreter& interp, const std::string&) { return styleOn(interp, "I", &Font::italic); }
+TagResult doTagUnderline(Interpreter& interp, const std::string&) { return styleOn(interp, "U", &Font::underline); }
+TagResult doTagStrikeOut(Interpreter& interp, const std::string&) { return styleOn(interp, "K", &Font::strikeOut); }
 
 TagResult doTagFgColor(Interpreter& interp, const std::string&) {
     if (interp.tagName().rfind("FGCOLOR=", 0) != 0) return TagResult::NotMine;
@@ -169,15 +164,15 @@ TagResult doTagCloseFont(Interpreter& interp, const std::string&) {
         return TagResult::Accepted;  // other closing A names are consumed
     case 'B':
         if (name.rfind("BACK", 0) == 0) return TagResult::NotMine;
-        return changeFont(interp, [](Font& f) { f.bold = false; });
+        return styleOff(interp, &Font::bold);
     case 'I':
         if (name == "INDENT") return TagResult::NotMine;
-        return changeFont(interp, [](Font& f) { f.italic = false; });
+        return styleOff(interp, &Font::italic);
     case 'K':
-        return changeFont(interp, [](Font& f) { f.strikeOut = false; });
+        return styleOff(interp, &Font::strikeOut);
     case 'U':
         if (name != "U") return TagResult::NotMine;
-        return changeFont(interp, [](Font& f) { f.underline = false; });
+        return styleOff(interp, &Font::underline);
     default:
         return TagResult::NotMine;
     }

@@ -39,7 +39,7 @@ struct PageGeometry {
     Rect printableRect;        // (0, 0, printable width, printable height)
     int leftOffset = 0;        // LEFT=: a new line starts here
     int topOffset = 0;         // TOP=
-    Size cornerSize{33, 33};   // rounded rectangles: MulDiv(100, dpi, 300)
+    Size cornerSize{100, 100}; // rounded rectangles: MulDiv(100, dpi, 300)
     char unitsMode = 'I';      // 'I' inches, 'M' millimetres (UNITS=)
 };
 

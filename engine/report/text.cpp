@@ -91,15 +91,16 @@ void drawOnLine(Interpreter& interp, int x, std::string_view text, bool more) {
     }
 }
 
-// The number after a three-letter tag: after "=" when the fourth
+// The measure of CPI and LPI: the number after "=" when the fourth
 // character is "=", else directly after the letters (CPI12, CPI=12).
-double numberAfter3(const Interpreter& interp) {
+// Accepted with n set; Refused for a measure of zero or below, which is
+// never divided by; NotMine for another tag.
+TagResult readMeasure(const Interpreter& interp, std::string_view letters, double& n) {
     const std::string& name = interp.tagName();
-    if (name.size() > 3 && name[3] == '=') return toFloat(interp.tagValue());
-    return toFloat(std::string_view(name).substr(3));
+    if (name.rfind(letters, 0) != 0) return TagResult::NotMine;
+    n = name.size() > 3 && name[3] == '=' ? toFloat(interp.tagValue()) : toFloat(std::string_view(name).substr(3));
+    return std::isfinite(n) && n > 0 ? TagResult::Accepted : TagResult::Refused;
 }
-
-bool usableMeasure(double v) { return std::isfinite(v) && v > 0; }
 
 // The width of WIDTHw=text and TRUNCATEw=text in dots; false when w is
 // missing or no number. text is the part after the first "=".
@@ -116,9 +117,40 @@ bool widthAndText(const Interpreter& interp, const std::string& tagText, std::si
     return true;
 }
 
-void drawCutText(Interpreter& interp, std::string_view part) {
+// WIDTH: cut at a word boundary, or anywhere when that leaves two
+// characters or fewer.
+std::string_view cutToWords(const Canvas& canvas, std::string_view text, int dots) {
+    std::string_view part = fitWords(canvas, text, dots);
+    return part.size() <= 2 ? fitText(canvas, text, dots) : part;
+}
+
+// TRUNCATE: shortened one character at a time from its end until it fits
+// at least one dot; widths add up character by character, so each step
+// takes off the last advance.
+std::string_view cutFromEnd(const Canvas& canvas, std::string_view text, int dots) {
+    dots = std::max(dots, 1);
+    long long width = canvas.textWidth(text);
+    while (!text.empty() && width > dots) {
+        width -= canvas.textWidth(text.substr(text.size() - 1));
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// WIDTHw=text and TRUNCATEw=text: the text cut to w is drawn at the
+// current position, which moves on by its width.
+TagResult drawCutTag(Interpreter& interp, const std::string& tagText, std::string_view keyword,
+                     std::string_view (*cut)(const Canvas&, std::string_view, int)) {
+    if (interp.tagName().rfind(keyword, 0) != 0) return TagResult::NotMine;
+    int dots = 0;
+    std::string_view text;
+    if (!widthAndText(interp, tagText, keyword.size(), dots, text)) return TagResult::Refused;
+    startOutput(interp);
+    if (!interp.canvas) return TagResult::Accepted;
+    std::string_view part = cut(*interp.canvas, text, dots);
     drawOnLine(interp, interp.position.currentX, part, false);
     interp.position.currentX = addDots(interp.position.currentX, interp.canvas->textWidth(part));
+    return TagResult::Accepted;
 }
 
 // Where text goes on when the frame is full: the next frame of the chain,
@@ -302,21 +334,23 @@ TagResult flushRunsBeforeATag(Interpreter& interp, const std::string&) {
 }
 
 TagResult doTagCpi(Interpreter& interp, const std::string&) {
-    if (interp.tagName().rfind("CPI", 0) != 0) return TagResult::NotMine;
-    double n = numberAfter3(interp);
-    if (!usableMeasure(n)) return TagResult::Refused;  // never divided by
-    interp.geometry.cpi = n;
-    interp.geometry.charWidth = interp.geometry.dpiX / n;
-    return TagResult::Accepted;
+    double n = 0;
+    TagResult r = readMeasure(interp, "CPI", n);
+    if (r == TagResult::Accepted) {
+        interp.geometry.cpi = n;
+        interp.geometry.charWidth = interp.geometry.dpiX / n;
+    }
+    return r;
 }
 
 TagResult doTagLpi(Interpreter& interp, const std::string&) {
-    if (interp.tagName().rfind("LPI", 0) != 0) return TagResult::NotMine;
-    double n = numberAfter3(interp);
-    if (!usableMeasure(n)) return TagResult::Refused;
-    interp.geometry.lpi = n;
-    interp.geometry.lineHeight = std::trunc(interp.geometry.dpiY / n);
-    return TagResult::Accepted;
+    double n = 0;
+    TagResult r = readMeasure(interp, "LPI", n);
+    if (r == TagResult::Accepted) {
+        interp.geometry.lpi = n;
+        interp.geometry.lineHeight = std::trunc(interp.geometry.dpiY / n);
+    }
+    return r;
 }
 
 TagResult doTagAdjust(Interpreter& interp, const std::string&) {
@@ -344,35 +378,11 @@ TagResult doTagAdjust(Interpreter& interp, const std::string&) {
 }
 
 TagResult doTagWidth(Interpreter& interp, const std::string& tagText) {
-    if (interp.tagName().rfind("WIDTH", 0) != 0) return TagResult::NotMine;
-    int dots = 0;
-    std::string_view text;
-    if (!widthAndText(interp, tagText, 5, dots, text)) return TagResult::Refused;
-    startOutput(interp);
-    if (!interp.canvas) return TagResult::Accepted;
-    std::string_view part = fitWords(*interp.canvas, text, dots);
-    if (part.size() <= 2) part = fitText(*interp.canvas, text, dots);
-    drawCutText(interp, part);
-    return TagResult::Accepted;
+    return drawCutTag(interp, tagText, "WIDTH", &cutToWords);
 }
 
 TagResult doTagTruncate(Interpreter& interp, const std::string& tagText) {
-    if (interp.tagName().rfind("TRUNCATE", 0) != 0) return TagResult::NotMine;
-    int dots = 0;
-    std::string_view text;
-    if (!widthAndText(interp, tagText, 8, dots, text)) return TagResult::Refused;
-    startOutput(interp);
-    if (!interp.canvas) return TagResult::Accepted;
-    dots = std::max(dots, 1);
-    // Shortened one character at a time from its end; widths add up
-    // character by character, so each step takes off the last advance.
-    long long width = interp.canvas->textWidth(text);
-    while (!text.empty() && width > dots) {
-        width -= interp.canvas->textWidth(text.substr(text.size() - 1));
-        text.remove_suffix(1);
-    }
-    drawCutText(interp, text);
-    return TagResult::Accepted;
+    return drawCutTag(interp, tagText, "TRUNCATE", &cutFromEnd);
 }
 
 }  // namespace lumeck

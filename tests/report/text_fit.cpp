@@ -1,6 +1,7 @@
 // Cutting text to a width: fitText (longest fitting prefix, at least one
 // character) and fitWords (cut back to a word boundary).
 #include "report/text_fit.h"
+#include "platform/metafile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,30 +10,19 @@
 namespace lumeck {
 namespace {
 
-// A canvas that draws nothing; widths come from the font-metrics layer.
-class MeasureCanvas : public Canvas {
+// A canvas at 600 dpi with Courier New 12: every character 60 dots wide.
+class MeasureCanvas : public MetafileCanvas {
 public:
-    MeasureCanvas() {
+    MeasureCanvas() : MetafileCanvas(page_) {
         Font f;
         f.name = "Courier New";
         f.size = 12;
-        f.height = 100;  // 12 pt at 600 dpi: every character 60 dots wide
+        f.height = 100;
         setFont(f);
     }
-    int dpiX() const override { return 600; }
-    int dpiY() const override { return 600; }
 
-protected:
-    void doText(double, double, std::string_view, const std::vector<double>&) override {}
-    void doLine(Point, Point) override {}
-    void doRectangle(const Rect&, bool, bool) override {}
-    void doRoundRect(const Rect&, int, int) override {}
-    void doEllipse(const Rect&) override {}
-    void doPie(const Rect&, Point, Point) override {}
-    void doPolygon(const std::vector<Point>&, bool) override {}
-    void doPicture(const Rect&, const Picture&, Color) override {}
-    void doIntersectClip(const Rect&) override {}
-    void doClearClip() override {}
+private:
+    static inline Metafile page_{5100, 6600, 600, 600};
 };
 
 TEST(FitText, CutsToTheLongestPrefixThatFits) {

@@ -1,8 +1,9 @@
-// Test support for the text tests: an output target that records every
-// page as a metafile at 600 dots per inch, and an interpreter with its
-// output open on it, Courier New 12 as the current font.
+// Test support for the text tests: an interpreter with its output open on
+// a target that records every page as a metafile at 600 dots per inch,
+// Courier New 12 as the current font.
 #pragma once
 
+#include "core_run_fixture.h"
 #include "report/fonts.h"
 #include "report/interpreter.h"
 #include "report/output.h"
@@ -22,26 +23,7 @@
 
 namespace lumeck::testing {
 
-class RecordingTarget : public OutputTarget {
-public:
-    std::vector<std::unique_ptr<Metafile>> pages;
-
-    void beginDocument(Interpreter&) override { addPage(); }
-    void switchPage(Interpreter&) override { addPage(); }
-    void endDocument(Interpreter&) override { canvas_.reset(); }
-    Canvas* canvas() override { return canvas_.get(); }
-    int pageCount() const override { return int(pages.size()); }
-
-private:
-    void addPage() {
-        canvas_.reset();
-        pages.push_back(std::make_unique<Metafile>(5100, 6600, 600, 600));
-        canvas_ = std::make_unique<MetafileCanvas>(*pages.back());
-    }
-    std::unique_ptr<MetafileCanvas> canvas_;
-};
-
-// An interpreter drawing on a RecordingTarget, as after the output opened,
+// An interpreter drawing on a PageRecorder, as after the output opened,
 // for a virtual printer of 600 dpi without offsets: 10 characters and 6
 // lines per inch, Courier New 12 (60 dots a character, 100 dots em height).
 class TextTest : public ::testing::Test {
@@ -56,7 +38,7 @@ protected:
         ASSERT_EQ(interp.geometry.dpiX, 600);
         ASSERT_EQ(interp.geometry.lineHeight, 100);
         interp.targetFactory = [this](Interpreter&) {
-            auto t = std::make_unique<RecordingTarget>();
+            auto t = std::make_unique<PageRecorder>();
             target = t.get();
             return t;
         };
@@ -88,7 +70,7 @@ protected:
 
     QTemporaryDir dir;
     Interpreter interp;
-    RecordingTarget* target = nullptr;
+    PageRecorder* target = nullptr;
 };
 
 }  // namespace lumeck::testing
