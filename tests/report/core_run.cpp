@@ -3,6 +3,7 @@
 // message files, the abandon path and the clean-up on every way out.
 #include "core_run_fixture.h"
 
+#include "pageprinter/page_printer.h"
 #include "pageprinter/page_printer_state.h"
 #include "platform/crash_reporter.h"
 
@@ -180,6 +181,37 @@ TEST_F(ReportRunTest, OptionKeywordValues) {
     EXPECT_TRUE(interp.doTag("MODAL=YES"));  // the viewer program ignores MODAL=
     EXPECT_FALSE(interp.runAbandoned);
     interp.endRun();
+}
+
+TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
+    struct Case {
+        const char* tag;
+        TZoom type;
+        unsigned percent;  // for zZoomValue
+    };
+    const Case cases[] = {
+        {"<PREVIEW=150>", zZoomValue, 150},        {"<PREVIEW=900>", zZoomValue, 400},
+        {"<PREVIEW=ZOOMTOWIDTH>", zZoomToWidth, 0}, {"<PREVIEW>", zZoomToFit, 0},
+        {"<Preview=150,NORMAL>", zZoomValue, 150}, {"<PREVIEW=0>", zZoomToFit, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        previewsShown = 0;
+        TZoom type = zZoomToFit;
+        unsigned percent = 0;
+        interp.showPreview = [&](Interpreter& i) {
+            ++previewsShown;
+            ASSERT_NE(i.pagePrinter, nullptr);
+            type = i.pagePrinter->ZoomType;
+            percent = i.pagePrinter->GetZoomPercent();
+        };
+        run(std::string(c.tag) + "x");
+        EXPECT_EQ(previewsShown, 1);
+        EXPECT_EQ(type, c.type);
+        if (c.type == zZoomValue) {
+            EXPECT_EQ(percent, c.percent);
+        }
+    }
 }
 
 TEST_F(ReportRunTest, LeftAndTopMoveTheTextOrigin) {
