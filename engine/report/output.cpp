@@ -54,10 +54,9 @@ void startOutput(Interpreter& interp) {
     // 1. - 2. The run's form and the title of the window, the job and the PDF.
     if (!inActiveX()) {
         TPagePrinter& pages = ensurePagePrinter(interp);
-        if (out.windowTitle.empty()) {
+        if (out.windowTitle.empty())
             out.windowTitle = Interpreter::interpreterCaption() + " - Ostrel (" + interp.reportFileName + ")";
-            pages.SetTitle(out.windowTitle);
-        }
+        pages.SetTitle(out.windowTitle);
     }
     if (out.outputOpen) return;
     // 4. Copies and the tray of page 1 go to the printer before the job.

@@ -1,0 +1,33 @@
+#include "report_generator.h"
+
+#include <array>
+
+namespace lumeck::bench {
+
+std::string generateReport(int pages, const std::string& options) {
+    static const std::array<const char*, 3> fonts = {"Courier New", "Arial", "Times New Roman"};
+    static const std::array<const char*, 4> colours = {"BLACK", "NAVY", "MAROON", "0,128,0"};
+    std::string out;
+    out.reserve(std::size_t(pages) * linesPerPage * 110);
+    for (int page = 1; page <= pages; ++page) {
+        for (int line = 1; line <= linesPerPage; ++line) {
+            if (line == 1) out += page == 1 ? options + "<TOP=0.5I><LEFT=0.5I>" : "\f";
+            const int k = page * linesPerPage + line;
+            out += "<F";
+            out += fonts[std::size_t(k % 3)];
+            out += "><P";
+            out += std::to_string(9 + k % 3);
+            out += ">Page ";
+            out += std::to_string(page);
+            out += " line ";
+            out += std::to_string(line);
+            out += ": the quick <B>brown fox</B> jumps over <I>the lazy dog</I> <FGCOLOR=";
+            out += colours[std::size_t(k % 4)];
+            out += ">and runs on";
+            out += "<FGCOLOR=BLACK> to the end of the line 0123456789.\r\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace lumeck::bench

@@ -1,0 +1,166 @@
+// Test support for the output targets and the printer settings: virtual
+// printers in a scratch folder installed as the printer system, an
+// interpreter whose output is driven directly, and readers for the jobs
+// the printers wrote (tickets, PDF pages and their text).
+#pragma once
+
+#include "pageprinter/page_printer.h"
+#include "pageprinter/page_printer_state.h"
+#include "platform/printers/printers.h"
+#include "platform/printers/virtual_printers.h"
+#include "report/interpreter.h"
+#include "report/output.h"
+#include "report/printer_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lumeck::testing {
+
+// The printers of most tests: names that share prefixes, different
+// horizontal and vertical resolutions, offsets and bins.
+inline const char* const outputTestPrinters =
+    "[Alpha 4]\ndpi = 600\npaper = A4\noffset = 100,120\nbins = Upper=1,Lower=2,Manual=4\n"
+    "duplex = yes\ncolor = yes\ncopies = yes\ndefault = yes\noutput = alpha4\n"
+    "[Alpha 4 PS]\ndpi = 600x300\npaper = LETTER\noffset = 50,25\nbins = Tray 1=1\n"
+    "duplex = no\ncolor = no\ncopies = no\noutput = alpha4ps\n"
+    "[Office Alpha]\ndpi = 300\npaper = A4\nbins = Upper=1\nduplex = no\ncolor = yes\n"
+    "copies = no\noutput = office\n";
+
+// One job a virtual printer wrote: its ticket lines and its PDF.
+struct Job {
+    std::string pdf;
+    std::map<std::string, std::string> fields;  // printer=, pages=, ...
+    std::vector<std::string> pageLines;         // "page=1 orientation=... bin=... paper=..."
+    std::vector<std::string> rawLines;          // "raw=1 HEX"
+    bool aborted() const { return fields.count("aborted") > 0; }
+    int pages() const { return fields.count("pages") ? std::stoi(fields.at("pages")) : -1; }
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// Standard output of a program run with an argument vector; "<failed>"
+// when it does not end well within 30 s.
+inline std::string toolOutput(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return "<failed>";
+    }
+    return p.readAllStandardOutput().toStdString();
+}
+
+// The jobs in a printer's output folder, in number order.
+inline std::vector<Job> jobsIn(const std::string& folder) {
+    std::vector<std::string> tickets;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".ticket") tickets.push_back(entry.path().string());
+    std::sort(tickets.begin(), tickets.end());
+    std::vector<Job> jobs;
+    for (const std::string& ticket : tickets) {
+        Job job;
+        job.pdf = ticket.substr(0, ticket.size() - 7) + ".pdf";
+        std::istringstream lines(readFile(ticket));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("page=", 0) == 0 && line.find(' ') != std::string::npos)
+                job.pageLines.push_back(line);
+            else if (line.rfind("raw=", 0) == 0)
+                job.rawLines.push_back(line);
+            else if (auto eq = line.find('='); eq != std::string::npos)
+                job.fields[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+// The text of one PDF page (pdftotext -layout).
+inline std::string pdfPageText(const std::string& pdf, int page) {
+    const QString n = QString::number(page);
+    return toolOutput("pdftotext", {"-f", n, "-l", n, "-layout", QString::fromStdString(pdf), "-"});
+}
+
+inline int pdfPageCount(const std::string& pdf) {
+    const std::string info = toolOutput("pdfinfo", {QString::fromStdString(pdf)});
+    auto pos = info.find("Pages:");
+    return pos == std::string::npos ? -1 : std::stoi(info.substr(pos + 6));
+}
+
+class OutputTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string folder;
+    Interpreter interp;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path().toStdString();
+        install(outputTestPrinters);
+        PagePrnt::resetAll();
+        interp.reportFileName = folder + "/report.txt";
+        interp.output.totalPages = 1;
+        // The run's form and its page printer exist before the run, as the
+        // entries make them.
+        ensurePagePrinter(interp);
+    }
+
+    void TearDown() override {
+        abortOutput(interp);
+        setPrinterSystem(nullptr);
+        PagePrnt::resetAll();
+    }
+
+    void install(const std::string& ini) {
+        writeFile(folder + "/printers.ini", ini);
+        setPrinterSystem(std::make_unique<VirtualPrinterSystem>(folder + "/printers.ini"));
+        getPrinterMetrics(interp);
+    }
+
+    std::vector<Job> jobs(const std::string& output = "alpha4") const { return jobsIn(folder + "/" + output); }
+
+    // Draws a line of text at the top of the page being drawn.
+    void drawOnPage(const std::string& text) {
+        ASSERT_NE(interp.canvas, nullptr);
+        interp.canvas->textOut(0, 0, text);
+    }
+
+    // A report of `pages` pages in direct printing, each page naming
+    // itself; the output is closed at the end.
+    void printDirectly(int pages, const std::string& pageList) {
+        interp.output.directPrinting = true;
+        interp.output.totalPages = pages;
+        interp.output.pageList = pageList;
+        startOutput(interp);
+        for (int p = 1; p <= pages; ++p) {
+            if (p > 1) newPage(interp);
+            drawOnPage("Page " + std::to_string(p));
+        }
+        endPage(interp);
+        endDocument(interp);
+    }
+};
+
+}  // namespace lumeck::testing
