@@ -48,6 +48,7 @@ Metafile::Metafile(const Metafile&) = default;
 Metafile& Metafile::operator=(const Metafile&) = default;
 Metafile::Metafile(Metafile&&) noexcept = default;
 Metafile& Metafile::operator=(Metafile&&) noexcept = default;
+Metafile::Metafile() = default;
 Metafile::~Metafile() = default;
 
 bool Metafile::isEmpty() const { return records_.empty(); }

@@ -13,7 +13,7 @@ namespace lumeck {
 
 class Metafile {
 public:
-    Metafile() = default;
+    Metafile();
     Metafile(int width, int height, int dpiX, int dpiY);
     Metafile(const Metafile&);
     Metafile& operator=(const Metafile&);
