@@ -162,8 +162,13 @@ void Interpreter::FillFile() {
     try {
         runReport();
     } catch (...) {
-        // Whatever ended the run, the next run of this process starts clean.
+        // Whatever ended the run, the next run of this process starts clean:
+        // a direct print job is given up, then the clean-up runs.
         if (!endRunDone_) {
+            try {
+                abortOutput(*this);
+            } catch (...) {
+            }
             try {
                 endRun();
             } catch (...) {
@@ -402,6 +407,7 @@ bool Interpreter::runLines() {
                     if (accepted) pos += length + 2;
                     if (runAbandoned) {
                         reportFile_.close();
+                        abortOutput(*this);  // a direct print job is not left running
                         endRun();
                         progress.reset();
                         return false;

@@ -414,6 +414,25 @@ TEST_F(ReportRunTest, EndRunRunsWhenTheRunEndsByAnException) {
     EXPECT_EQ(pages->textOf(1), "{NAME}");
 }
 
+TEST_F(ReportRunTest, ADirectPrintJobIsAbortedWhenTheRunEndsByAnException) {
+    interp.targetFactory = nullptr;  // the real direct-printing target
+    onProbe = [](Interpreter&, const std::string& tag) {
+        if (tag == "QTHROW") throw std::runtime_error("drawing failed");
+    };
+    interp.reportFileName = write("report.txt", "<PRINT=DIRECT>page 1\fpage 2<QTHROW>");
+    EXPECT_THROW(interp.FillFile(), std::runtime_error);
+    std::ifstream ticket(folder + "/out/0001.ticket");
+    std::string all((std::istreambuf_iterator<char>(ticket)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("aborted=yes"), std::string::npos) << all;
+    EXPECT_FALSE(printer().printing());
+
+    onProbe = nullptr;
+    run("<PRINT=DIRECT>next run");  // the printer object is free again
+    std::ifstream next(folder + "/out/0002.ticket");
+    std::string second((std::istreambuf_iterator<char>(next)), std::istreambuf_iterator<char>());
+    EXPECT_NE(second.find("pages=1"), std::string::npos) << second;
+}
+
 TEST_F(ReportRunTest, ASecondRunWhileOneIsUnderWayIsRefused) {
     Interpreter other;
     other.targetFactory = interp.targetFactory;
