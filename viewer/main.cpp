@@ -8,6 +8,7 @@
 #include "report/interpreter.h"
 #include "report/output.h"
 #include "pageprinter/page_printer_state.h"
+#include "preview/progress_window.h"
 #include "platform/crash_reporter.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     PagePrnt::ReportFileName = report;
     interp.viewerMode = true;
     interp.forcePreview = forcePreview;
+    interp.progressFactory = makeRenderProgress;
     try {
         ensurePagePrinter(interp);  // the run's form and its page printer
         interp.FillFile();

@@ -15,7 +15,9 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-std::optional<long long> wholeNumber(std::string_view text) {
+}  // namespace
+
+std::optional<long long> readWholeNumber(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
@@ -27,15 +29,17 @@ std::optional<long long> wholeNumber(std::string_view text) {
     return value;
 }
 
+namespace {
+
 std::optional<PageInterval> parseItem(std::string_view item) {
     item = trimmed(item);
-    if (auto single = wholeNumber(item)) return PageInterval{*single, *single};
+    if (auto single = readWholeNumber(item)) return PageInterval{*single, *single};
     // A range: the "-" that joins the two numbers is the first one after
     // the first character (which may be a sign).
     auto dash = item.find('-', 1);
     if (dash == std::string_view::npos) return std::nullopt;
-    auto a = wholeNumber(item.substr(0, dash));
-    auto b = wholeNumber(item.substr(dash + 1));
+    auto a = readWholeNumber(item.substr(0, dash));
+    auto b = readWholeNumber(item.substr(dash + 1));
     if (!a || !b) return std::nullopt;
     return PageInterval{*a, *b};
 }

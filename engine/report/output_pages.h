@@ -3,6 +3,7 @@
 // expanded into pages, so a range of two billion pages costs nothing.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,11 @@ struct PageInterval {
     long long first = 0;
     long long last = 0;  // inclusive; last < first lists nothing
 };
+
+// A whole number with an optional sign and outer blanks; a number beyond
+// 64 bits is taken as the largest (or smallest) value. std::nullopt for any
+// other text.
+std::optional<long long> readWholeNumber(std::string_view text);
 
 // The items of a page list; an item that reads neither as a whole number
 // nor as two whole numbers joined by "-" lists no page. Numbers too large

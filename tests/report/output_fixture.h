@@ -8,6 +8,7 @@
 #include "pageprinter/page_printer_state.h"
 #include "platform/printers/printers.h"
 #include "platform/printers/virtual_printers.h"
+#include "printers/printer_fixture.h"
 #include "report/interpreter.h"
 #include "report/output.h"
 #include "report/printer_settings.h"
@@ -47,31 +48,6 @@ struct Job {
     int pages() const { return fields.count("pages") ? std::stoi(fields.at("pages")) : -1; }
 };
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// Standard output of a program run with an argument vector; "<failed>"
-// when it does not end well within 30 s.
-inline std::string toolOutput(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        p.kill();
-        p.waitForFinished(1000);
-        return "<failed>";
-    }
-    return p.readAllStandardOutput().toStdString();
-}
-
 // The jobs in a printer's output folder, in number order.
 inline std::vector<Job> jobsIn(const std::string& folder) {
     std::vector<std::string> tickets;
@@ -83,7 +59,7 @@ inline std::vector<Job> jobsIn(const std::string& folder) {
     for (const std::string& ticket : tickets) {
         Job job;
         job.pdf = ticket.substr(0, ticket.size() - 7) + ".pdf";
-        std::istringstream lines(readFile(ticket));
+        std::istringstream lines(readText(ticket));
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("page=", 0) == 0 && line.find(' ') != std::string::npos)
                 job.pageLines.push_back(line);
@@ -100,11 +76,11 @@ inline std::vector<Job> jobsIn(const std::string& folder) {
 // The text of one PDF page (pdftotext -layout).
 inline std::string pdfPageText(const std::string& pdf, int page) {
     const QString n = QString::number(page);
-    return toolOutput("pdftotext", {"-f", n, "-l", n, "-layout", QString::fromStdString(pdf), "-"});
+    return runProgram("pdftotext", {"-f", n, "-l", n, "-layout", QString::fromStdString(pdf), "-"});
 }
 
 inline int pdfPageCount(const std::string& pdf) {
-    const std::string info = toolOutput("pdfinfo", {QString::fromStdString(pdf)});
+    const std::string info = runProgram("pdfinfo", {QString::fromStdString(pdf)});
     auto pos = info.find("Pages:");
     return pos == std::string::npos ? -1 : std::stoi(info.substr(pos + 6));
 }
@@ -134,7 +110,7 @@ protected:
     }
 
     void install(const std::string& ini) {
-        writeFile(folder + "/printers.ini", ini);
+        writeText(folder + "/printers.ini", ini);
         setPrinterSystem(std::make_unique<VirtualPrinterSystem>(folder + "/printers.ini"));
         getPrinterMetrics(interp);
     }
