@@ -33,7 +33,6 @@ public:
     ~FakeViewer() {
         if (!existed_) std::filesystem::remove(path_);
     }
-    bool usable() const { return !existed_; }
 
 private:
     std::string path_;
@@ -53,9 +52,15 @@ std::string waitForFile(const std::string& path) {
 }
 
 TEST_F(ReportRunTest, ModalNoStartsTheViewerWithTheReportPathAsOneArgumentAndAbandonsTheRun) {
+    if (std::filesystem::exists(viewerProgramPath())) GTEST_SKIP() << "a Morvane program lies beside the test";
+
+    // Without a viewer program the tag is refused, and the run is abandoned all the same.
+    run("before<MODAL=FALSE>after");
+    EXPECT_TRUE(interp.runAbandoned);
+    EXPECT_EQ(pages->textOf(1), "before");
+
     const std::string out = folder + "/viewer-args.txt";
     FakeViewer viewer(out);
-    if (!viewer.usable()) GTEST_SKIP() << "a program named Morvane already lies beside the test program";
     interp.reportFileName = write("my report; $(touch x) 'quoted'.txt", "before<MODAL=NO>after<Q>");
     interp.FillFile();
     EXPECT_TRUE(interp.runAbandoned);
@@ -64,13 +69,6 @@ TEST_F(ReportRunTest, ModalNoStartsTheViewerWithTheReportPathAsOneArgumentAndAba
     EXPECT_EQ(previewsShown, 0);
     EXPECT_EQ(waitForFile(out), "1\n" + interp.reportFileName + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder + "/x"));
-}
-
-TEST_F(ReportRunTest, ModalNoWithoutAViewerProgramStillAbandonsTheRun) {
-    if (std::filesystem::exists(viewerProgramPath())) GTEST_SKIP() << "a Morvane program lies beside the test";
-    run("before<MODAL=FALSE>after");
-    EXPECT_TRUE(interp.runAbandoned);
-    EXPECT_EQ(pages->textOf(1), "before");
 }
 
 TEST_F(ReportRunTest, ModalWithAnotherValueIsDrawnAsText) {
