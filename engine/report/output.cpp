@@ -159,7 +159,11 @@ void endDocument(Interpreter& interp) {
     auto& pdf = interp.pdf;
     // 1. - 2.
     bool view = pdf.pdfView;
-    if (interp.target) interp.target->endDocument(interp);
+    if (interp.target) {
+        interp.target->endDocument(interp);
+        // No page is drawn any more: no canvas of the closed document stays current.
+        interp.canvas = interp.target->canvas();
+    }
     if (!inActiveX()) {
         // 3. The page selections of the merge, or no merge.
         if (!pdf.mergeSelections.empty()) {
@@ -203,7 +207,9 @@ void endDocument(Interpreter& interp) {
 }
 
 void abortOutput(Interpreter& interp) {
-    if (interp.target) interp.target->abandon(interp);
+    if (!interp.target) return;
+    interp.target->abandon(interp);
+    interp.canvas = interp.target->canvas();
 }
 
 // The end of a run without preview: every recorded page to the printer,

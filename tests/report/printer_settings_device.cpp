@@ -205,3 +205,22 @@ TEST_F(OutputTest, OrientationInDirectPrintingTurnsTheNextSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OutputTest, PrinterTagsReachTheirHandlersThroughTheDispatcher) {
+    EXPECT_TRUE(interp.doTag("X2"));
+    EXPECT_EQ(PagePrnt::PrinterCopies, 2);
+    EXPECT_FALSE(interp.doTag("X2 copies"));  // drawn as text
+    EXPECT_TRUE(interp.doTag("Escape=#027e"));
+    EXPECT_EQ(PagePrnt::PageEscapes[1], "\x1b" "e");  // the data keeps its case
+    EXPECT_FALSE(interp.doTag("OSOMETHING"));
+    EXPECT_TRUE(interp.doTag("BIN=LOWER"));
+    EXPECT_EQ(PagePrnt::PageBins[1], 2);
+    EXPECT_FALSE(interp.doTag("BIN=40000"));  // no 16-bit device-mode field holds it
+    EXPECT_EQ(PagePrnt::PageBins[1], 2);
+    EXPECT_TRUE(interp.doTag("oLandscape"));
+    EXPECT_EQ(printer().orientation(), 1);
+}
+
+}  // namespace
