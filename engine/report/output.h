@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 namespace lumeck {
 
@@ -37,6 +38,14 @@ public:
     // Gives up an open document without finishing it (a run that ends by
     // an error or is abandoned); the default closes nothing.
     virtual void abandon(Interpreter& interp);
+    // Direct printing: ends the print job in the middle of the page (a tray
+    // change); what the page holds so far is printed in it, the rest of the
+    // page begins the next job, which starts on the device mode then in
+    // force. The default does nothing.
+    virtual void restartJob(Interpreter& interp);
+    // Raw printer data for the page being drawn, sent before the next page
+    // that reaches the printer; false when the target sends none.
+    virtual bool sendRaw(std::string_view bytes);
 };
 
 // Opens the output when it is not open (first drawing tag or text run).

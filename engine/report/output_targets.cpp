@@ -12,6 +12,8 @@ namespace lumeck {
 
 OutputTarget::~OutputTarget() = default;
 void OutputTarget::abandon(Interpreter&) {}
+void OutputTarget::restartJob(Interpreter&) {}
+bool OutputTarget::sendRaw(std::string_view) { return false; }
 
 namespace {
 
@@ -30,9 +32,12 @@ private:
     TPagePrinter& pages_;
 };
 
-// Pages straight to the printer. A page outside the page list of PAGES=
-// is drawn on a throw-away page of the printer's size, so that exactly the
-// listed pages leave the printer and no blank sheet follows the last one.
+// Pages straight to the printer. Each page is drawn on a page of the
+// printer's size that goes to the printer when it is finished, and only
+// when the PAGES= list names it; the job begins with the first page that
+// reaches the printer. So exactly the listed pages leave the printer: no
+// blank sheet follows the last one, a list that names no page prints
+// nothing, and a tray change ends the job without leaving a blank sheet.
 class DirectPrintTarget : public OutputTarget {
 public:
     ~DirectPrintTarget() override {
@@ -41,66 +46,104 @@ public:
     }
 
     void beginDocument(Interpreter& interp) override {
-        Printer& p = printer();
-        if (!interp.output.windowTitle.empty()) p.title = interp.output.windowTitle;
-        p.beginDoc();
-        ownsJob_ = true;
-        sheets_ = 1;
-        pickCanvas(interp);
+        title_ = interp.output.windowTitle;
+        startPage(interp);
     }
 
     void switchPage(Interpreter& interp) override {
-        // A listed page is followed by a new sheet when a later listed page
-        // is still to come; also when the new page itself is listed but lies
-        // beyond the page count (pages that form feeds do not start), so it
-        // never draws over the finished one.
-        const long long finished = interp.output.pageCounter - 1;
-        if (pageListed(interp, finished) &&
-            (morePagesListed(interp, finished) || pageListed(interp, interp.output.pageCounter))) {
-            printer().newPage();
-            ++sheets_;
-        }
-        pickCanvas(interp);
+        finishPage(true);
+        startPage(interp);
+    }
+
+    void restartJob(Interpreter& interp) override {
+        // What the page holds so far is printed in this job; the rest of the
+        // page, drawn with the same state, begins the next one.
+        const DrawingState kept = DrawingState::of(*canvas_);
+        finishPage(false);
+        if (ownsJob_ && printer().printing()) printer().endDoc();
+        ownsJob_ = false;
+        startPage(interp);
+        kept.applyTo(*canvas_);
     }
 
     void endDocument(Interpreter&) override {
-        dropThrowAway();
-        canvas_ = nullptr;
+        finishPage(true);
         if (ownsJob_ && printer().printing()) printer().endDoc();
         ownsJob_ = false;
+        raw_.clear();
     }
 
     void abandon(Interpreter&) override {
-        dropThrowAway();
-        canvas_ = nullptr;
+        canvas_.reset();
+        page_.reset();
         if (ownsJob_ && printer().printing()) printer().abort();
         ownsJob_ = false;
     }
 
-    Canvas* canvas() override { return canvas_; }
+    bool sendRaw(std::string_view bytes) override {
+        raw_.emplace_back(bytes);
+        return true;
+    }
+
+    Canvas* canvas() override { return canvas_.get(); }
     int pageCount() const override { return sheets_; }
 
 private:
-    void pickCanvas(Interpreter& interp) {
-        dropThrowAway();
-        if (pageListed(interp, interp.output.pageCounter)) {
-            canvas_ = &printer().canvas();
-            return;
+    // The state a canvas draws with.
+    struct DrawingState {
+        Font font;
+        Pen pen;
+        Brush brush;
+        TextReference reference;
+        Point penPosition;
+        static DrawingState of(const Canvas& c) {
+            return {c.font(), c.pen(), c.brush(), c.textReference(), c.penPosition()};
         }
+        void applyTo(Canvas& c) const {
+            c.setFont(font);
+            c.setPen(pen);
+            c.setBrush(brush);
+            c.setTextReference(reference);
+            c.moveTo(penPosition.x, penPosition.y);
+        }
+    };
+
+    void startPage(Interpreter& interp) {
         Printer& p = printer();
-        throwAway_ = std::make_unique<Metafile>(p.pageWidth(), p.pageHeight(), p.dpiX(), p.dpiY());
-        throwAwayCanvas_ = std::make_unique<MetafileCanvas>(*throwAway_);
-        canvas_ = throwAwayCanvas_.get();
+        listed_ = pageListed(interp, interp.output.pageCounter);
+        page_ = std::make_unique<Metafile>(p.pageWidth(), p.pageHeight(), p.dpiX(), p.dpiY());
+        canvas_ = std::make_unique<MetafileCanvas>(*page_);
     }
 
-    void dropThrowAway() {
-        throwAwayCanvas_.reset();
-        throwAway_.reset();
+    // Sends the finished page (a whole page even when nothing is drawn on
+    // it; a part of a page only when it holds something) with the raw data
+    // sent since the last sheet.
+    void finishPage(bool whole) {
+        canvas_.reset();  // completes the page
+        std::unique_ptr<Metafile> page = std::move(page_);
+        if (!page || !listed_ || (!whole && page->isEmpty())) return;
+        Printer& p = printer();
+        if (!ownsJob_) {
+            if (!title_.empty()) p.title = title_;
+            p.beginDoc();
+            ownsJob_ = true;
+        } else {
+            p.newPage();
+        }
+        ++sheets_;
+        constexpr std::size_t maxBlock = 65535;  // what one pass-through block holds
+        for (const std::string& data : raw_)
+            for (std::size_t at = 0; at < data.size(); at += maxBlock)
+                p.passThrough(std::string_view(data).substr(at, maxBlock));
+        raw_.clear();
+        page->replay(p.canvas());
     }
 
-    Canvas* canvas_ = nullptr;
-    std::unique_ptr<Metafile> throwAway_;
-    std::unique_ptr<MetafileCanvas> throwAwayCanvas_;
+    std::string title_;
+    std::unique_ptr<Metafile> page_;
+    std::unique_ptr<MetafileCanvas> canvas_;
+    bool listed_ = false;
+    std::vector<std::string> raw_;  // raw data waiting for the next sheet
     bool ownsJob_ = false;
     int sheets_ = 0;
 };

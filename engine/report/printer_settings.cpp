@@ -205,9 +205,9 @@ void setBin(Interpreter& interp, std::uint16_t bin) {
     if (out.directPrinting && out.outputOpen && interp.target) {
         // The print job ends and a new one begins on the new bin; the page
         // counter runs on.
-        interp.target->endDocument(interp);
+        interp.target->restartJob(interp);
         ensurePagePrinter(interp).setPaperBin(bin);
-        beginDocument(interp);
+        interp.canvas = interp.target->canvas();
     } else if (out.pdfDirect) {
         ensurePagePrinter(interp).setPaperBin(bin);
     }
@@ -294,9 +294,9 @@ void setEscape(Interpreter& interp, const std::string& value) {
     const bool direct = out.directPrinting || out.pdfDirect;
     const int page = direct ? 1 : int(ensurePagePrinter(interp).GetPageNumber());
     PagePrnt::PageEscapes.set(page, parseEscape(value));
-    // In direct printing the data goes to the printer at once, into the
-    // page being printed.
-    if (out.directPrinting && printer().printing()) ensurePagePrinter(interp).sendPageEscape(1);
+    // In direct printing the data goes to the printer with the page being
+    // drawn.
+    if (out.directPrinting && interp.target) interp.target->sendRaw(PagePrnt::PageEscapes[1]);
 }
 
 void getPrinterMetrics(Interpreter& interp) {

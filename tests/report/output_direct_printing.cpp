@@ -10,6 +10,7 @@ using namespace lumeck::testing;
 
 namespace {
 
+
 struct PageListCase {
     const char* list;
     int pages;
@@ -65,6 +66,27 @@ TEST_F(OutputTest, ListedPagesBeyondThePageCountGetSheetsOfTheirOwn) {
     EXPECT_EQ(all[0].pages(), 3);
 }
 
+TEST_F(OutputTest, PageListNamingNoPageOfTheReportPrintsNothing) {
+    printDirectly(5, "7-9");
+    EXPECT_TRUE(jobs().empty());
+}
+
+TEST_F(OutputTest, TrayChangeInTheMiddleOfAPageSplitsItBetweenTheJobs) {
+    interp.output.directPrinting = true;
+    startOutput(interp);
+    drawOnPage("Top");
+    setBin(interp, 2);
+    ASSERT_NE(interp.canvas, nullptr);
+    EXPECT_EQ(interp.canvas->font().name, "Courier New");  // the drawing state goes on
+    interp.canvas->textOut(0, 500, "Bottom");
+    endDocument(interp);
+    auto all = jobs();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_NE(pdfPageText(all[0].pdf, 1).find("Top"), std::string::npos);
+    EXPECT_NE(pdfPageText(all[1].pdf, 1).find("Bottom"), std::string::npos);
+    EXPECT_NE(all[1].pageLines[0].find("bin=2"), std::string::npos);
+}
+
 TEST_F(OutputTest, DirectPrintingTakesTheTitleAndCopiesAndTheTrayOfPageOne) {
     interp.output.directPrinting = true;
     interp.output.windowTitle = "Invoices";
@@ -98,8 +120,9 @@ TEST_F(OutputTest, TrayChangeInDirectPrintingEndsTheJobAndStartsANewOne) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_FALSE(all[0].aborted());
     EXPECT_FALSE(all[1].aborted());
-    // The first job holds page 1 (and the sheet its NewPage started); the
-    // new job prints pages 2 and 3 from the new tray.
+    // The first job holds page 1 and no blank sheet; the new job prints
+    // pages 2 and 3 from the new tray.
+    EXPECT_EQ(all[0].pages(), 1);
     EXPECT_NE(pdfPageText(all[0].pdf, 1).find("Page 1"), std::string::npos);
     ASSERT_EQ(all[1].pages(), 2);
     EXPECT_NE(pdfPageText(all[1].pdf, 1).find("Page 2"), std::string::npos);
@@ -122,8 +145,11 @@ TEST_F(OutputTest, RawDataInDirectPrintingIsStoredForPageOneAndSentAtOnce) {
 
 TEST_F(OutputTest, AbandonedDirectPrintJobIsAbortedAndFreesThePrinter) {
     interp.output.directPrinting = true;
+    interp.output.totalPages = 2;
     startOutput(interp);
-    drawOnPage("half a report");
+    drawOnPage("Page 1");
+    newPage(interp);  // page 1 is on its way to the printer
+    drawOnPage("half a page");
     abortOutput(interp);
     EXPECT_FALSE(printer().printing());
     auto all = jobs();

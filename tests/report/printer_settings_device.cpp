@@ -66,7 +66,10 @@ TEST_F(OutputTest, IncorrectFormatsAreRefusedWithAWarningAndClearTheRunsFormat) 
 
 TEST_F(OutputTest, PaperFormatDuringADirectPrintJobChangesNothing) {
     interp.output.directPrinting = true;
+    interp.output.totalPages = 2;
     startOutput(interp);
+    newPage(interp);  // page 1 went to the printer: the job runs
+    ASSERT_TRUE(printer().printing());
     setPaperFormat(interp, "A3");
     EXPECT_EQ(printer().deviceMode().paperSize, 9);
 }
@@ -188,20 +191,23 @@ TEST_F(OutputTest, LandscapeWhileRecordingEndsThePageAndTheNextIsLandscape) {
     EXPECT_GT(interp.geometry.printableRect.right, interp.geometry.printableRect.bottom);
 }
 
-TEST_F(OutputTest, OrientationInDirectPrintingTurnsTheNextSheet) {
+TEST_F(OutputTest, OrientationInDirectPrintingTurnsThePageItIsGivenOn) {
     interp.output.directPrinting = true;
-    interp.output.totalPages = 2;
+    interp.output.totalPages = 3;
     startOutput(interp);
     drawOnPage("Page 1");
-    setPageOrientation(interp, "LANDSCAPE");
     newPage(interp);
+    setPageOrientation(interp, "LANDSCAPE");
     drawOnPage("Page 2");
+    newPage(interp);
+    drawOnPage("Page 3");
     endDocument(interp);
     auto all = jobs();
     ASSERT_EQ(all.size(), 1u);
-    ASSERT_EQ(all[0].pageLines.size(), 2u);
+    ASSERT_EQ(all[0].pageLines.size(), 3u);
     EXPECT_NE(all[0].pageLines[0].find("orientation=portrait"), std::string::npos) << all[0].pageLines[0];
     EXPECT_NE(all[0].pageLines[1].find("orientation=landscape"), std::string::npos) << all[0].pageLines[1];
+    EXPECT_NE(all[0].pageLines[2].find("orientation=landscape"), std::string::npos) << all[0].pageLines[2];
 }
 
 }  // namespace
