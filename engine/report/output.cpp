@@ -8,7 +8,6 @@
 #include "pageprinter/page_printer.h"
 #include "platform/deliverable.h"
 #include "platform/printers/printers.h"
-#include "printer_settings.h"
 #include "run_hooks.h"
 #include "text_hooks.h"
 #include "util/numbers.h"
@@ -212,14 +211,10 @@ void abortOutput(Interpreter& interp) {
     interp.canvas = interp.target->canvas();
 }
 
-// The end of a run without preview: every recorded page to the printer,
-// collated as COLLATE= says and in the colour mode of BW or COLOR.
+// The end of a run without preview (the run has set collation and colour
+// mode): every recorded page to the printer; the result is not looked at.
 void printRecordedPages(Interpreter& interp) {
-    if (!interp.pagePrinter) return;
-    interp.pagePrinter->SetCollate(interp.output.collateOn);
-    if (interp.output.monochromeWanted) setColorMode(interp, 1);
-    if (interp.output.colorWanted) setColorMode(interp, 2);
-    interp.pagePrinter->Print();
+    if (interp.pagePrinter) interp.pagePrinter->Print();
 }
 
 }  // namespace lumeck
