@@ -5,6 +5,8 @@
 
 #include "pageprinter/page_printer.h"
 
+#include <cctype>
+
 using namespace lumeck;
 using namespace lumeck::testing;
 
@@ -46,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PageListCase{"1,7-9", 5, {1}},                  // 7-9 lie beyond the report
                       PageListCase{"3-4", 5, {3, 4}},
                       PageListCase{"5", 5, {5}},
-                      PageListCase{"1-2000000000", 3, {1, 2, 3}}));  // a huge range costs nothing
+                      PageListCase{"1-2000000000", 3, {1, 2, 3}}),  // a huge range costs nothing
+    [](const ::testing::TestParamInfo<PageListCase>& info) {
+        std::string name = *info.param.list ? std::string("Pages_") + info.param.list : "AllPages";
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 TEST_F(OutputTest, ListedPagesBeyondThePageCountGetSheetsOfTheirOwn) {
     // Pages that no form feed starts (a frame overflowing) are not counted;
