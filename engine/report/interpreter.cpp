@@ -302,6 +302,7 @@ void Interpreter::resetInterpreter() {
     }
     if (pagePrinter) {
         pagePrinter->Duplex.clear();
+        pagePrinter->SetCollate(true);
         pagePrinter->ZoomType = zZoomToFit;
         if (!pagePrinter->Recording) pagePrinter->SetOrientation(poPortrait);
     }

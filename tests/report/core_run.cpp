@@ -351,6 +351,19 @@ TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     interp.endRun();
 }
 
+TEST_F(ReportRunTest, ResetCollatesThePagePrinterAgain) {
+    // A run that printed uncollated leaves the page printer so; the next
+    // run starts collated.
+    run("x");
+    ASSERT_NE(interp.pagePrinter, nullptr);
+    interp.pagePrinter->SetCollate(false);
+    interp.pagePrinter->Duplex = "LONG";
+    interp.resetInterpreter();
+    EXPECT_TRUE(interp.pagePrinter->GetCollate());
+    EXPECT_EQ(interp.pagePrinter->Duplex, "");
+    interp.endRun();
+}
+
 TEST_F(ReportRunTest, ForcePreviewSurvivesTheResetAndSwitchesThePreviewOn) {
     interp.forcePreview = true;
     run("<PRINT=DIRECT>x");  // the report itself may still ask for direct printing
