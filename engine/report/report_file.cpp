@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <limits>
 
 namespace lumeck {
@@ -16,8 +17,12 @@ LineReader::~LineReader() { close(); }
 bool LineReader::open(const std::string& path) {
     close();
     path_ = path;
-    file_ = std::fopen(path.c_str(), "rb");
     ended_ = false;
+    // A folder opens as a file here but cannot be read: it counts as a file
+    // that cannot be opened.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    file_ = std::fopen(path.c_str(), "rb");
     return file_ != nullptr;
 }
 

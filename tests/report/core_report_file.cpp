@@ -100,6 +100,15 @@ TEST_F(ReportFileTest, CountPagesOfAFileThatCannotBeOpenedWarnsAndGivesZero) {
                                           "closed before calling printFile().");
 }
 
+TEST_F(ReportFileTest, AFolderCountsAsAFileThatCannotBeOpened) {
+    MessageRecorder rec;
+    const std::string folder = dir.path().toStdString();
+    EXPECT_FALSE(LineReader().open(folder));
+    EXPECT_EQ(countPages(folder), 0);
+    EXPECT_TRUE(scanLabels(folder).empty());
+    EXPECT_EQ(rec.messages().size(), 2u);  // the two warnings, no exception
+}
+
 TEST_F(ReportFileTest, ScanLabelsRecordsThePageOfEveryAnchor) {
     AnchorList a = scanLabels(file("[@Start]x\n\f\nmiddle [@mid]\fand [@Total]\n"
                                    "\\[@ESCAPED]\n[@twice]\f[@Twice]\f\n[@open to the end\fB"));
