@@ -165,7 +165,9 @@ void setPaperFormat(Interpreter& interp, const std::string& value) {
         incorrectFormat(interp, value);
         return;
     }
-    if (interp.output.directPrinting && printer().printing()) return;
+    // The print job runs from the moment the output opens, although its
+    // first sheet reaches the printer only when a listed page is finished.
+    if (interp.output.directPrinting && interp.output.outputOpen) return;
     if (position != customPaperPosition) {
         changeDeviceMode(dm::PaperSize, [&](DeviceMode& m) { m.paperSize = std::int16_t(position); });
     } else {

@@ -74,6 +74,21 @@ TEST_F(OutputTest, PaperFormatDuringADirectPrintJobChangesNothing) {
     EXPECT_EQ(printer().deviceMode().paperSize, 9);
 }
 
+TEST_F(OutputTest, PaperFormatOnceDirectPrintingHasOpenedChangesNothingBeforeTheFirstSheet) {
+    // The job is open from the first drawing, although its first sheet
+    // reaches the printer only when page 1 is finished.
+    interp.output.directPrinting = true;
+    interp.output.totalPages = 2;
+    startOutput(interp);
+    setPaperFormat(interp, "A3");
+    EXPECT_EQ(printer().deviceMode().paperSize, 9);
+    endDocument(interp);
+    const std::vector<Job> printed = jobs();
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_FALSE(printed[0].pageLines.empty());
+    EXPECT_NE(printed[0].pageLines[0].find("paper=A4"), std::string::npos) << printed[0].pageLines[0];
+}
+
 TEST_F(OutputTest, BinsGoToTheRecordedPageBeingDrawn) {
     setBin(interp, 2);  // before the output opens: page 1
     EXPECT_EQ(PagePrnt::PageBins[1], 2);
