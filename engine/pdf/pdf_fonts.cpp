@@ -328,6 +328,7 @@ FontRegistry::~FontRegistry() = default;
 
 void FontRegistry::setExcludedFonts(std::vector<std::string> names) {
     excluded_.clear();
+    recent_ = {};
     for (auto& n : names) excluded_.push_back(upper(n));
 }
 
@@ -367,6 +368,22 @@ FontResource::Kind FontRegistry::kindFor(const Font& font, const FaceData* face)
 }
 
 FontResource& FontRegistry::resourceFor(const Font& font, const FontMetrics& fm, double aspect) {
+    // The resources of the last few fonts, by everything the choice below
+    // depends on, without building the key.
+    for (const Recent& r : recent_)
+        if (r.resource && r.height == font.height && r.charset == font.charset && r.bold == font.bold &&
+            r.italic == font.italic && r.aspect == aspect && r.faceIndex == fm.faceIndex &&
+            r.cellHeight == fm.height && r.internalLeading == fm.internalLeading && r.name == font.name &&
+            r.file == fm.file)
+            return *r.resource;
+    FontResource& found = lookupResource(font, fm, aspect);
+    recent_[nextRecent_] = {font.name,   font.bold, font.italic, font.charset,       font.height, aspect,
+                            fm.file,     fm.faceIndex, fm.height, fm.internalLeading, &found};
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    return found;
+}
+
+FontResource& FontRegistry::lookupResource(const Font& font, const FontMetrics& fm, double aspect) {
     using Kind = FontResource::Kind;
     FaceData* face = faceFor(fm);
     Kind kind = kindFor(font, face);

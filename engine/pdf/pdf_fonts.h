@@ -79,6 +79,7 @@ public:
     void writeAll();
 
 private:
+    FontResource& lookupResource(const Font& font, const FontMetrics& fm, double aspect);
     FaceData* faceFor(const FontMetrics& fm);
     FontResource::Kind kindFor(const Font& font, const FaceData* face) const;
     void writeComposite(FaceData& face, const std::vector<FontResource*>& resources);
@@ -92,6 +93,17 @@ private:
     std::unordered_map<std::string, std::unique_ptr<FontResource>> resources_;
     std::map<std::string, int> simpleDescriptors_;  // by /BaseFont
     std::vector<FontResource*> order_;  // creation order, for stable output
+    struct Recent {
+        std::string name;
+        bool bold = false, italic = false;
+        int charset = 0, height = 0;
+        double aspect = 0;
+        std::string file;
+        int faceIndex = 0, cellHeight = 0, internalLeading = 0;
+        FontResource* resource = nullptr;
+    };
+    std::array<Recent, 16> recent_;  // replaced in turn
+    std::size_t nextRecent_ = 0;
 };
 
 }  // namespace lumeck::pdf

@@ -23,7 +23,32 @@ void appendNumber(std::string& out, double value, int decimals) {
         appendInteger(out, static_cast<long long>(rounded));
         return;
     }
-    char buf[64];
+    // Most numbers of a page are small: they are rounded in whole numbers of
+    // the last decimal, as the exact formatting below would round them, but
+    // for values so near a half that the product could be off (and left to
+    // it).
+    static const long long unit[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    const double scaled = value * double(unit[decimals]);
+    if (std::fabs(scaled) < 2147483648.0) {
+        const double whole = std::floor(scaled);
+        const double frac = scaled - whole;
+        if (std::fabs(frac - 0.5) > 1e-6) {
+            long long n = static_cast<long long>(whole) + (frac > 0.5 ? 1 : 0);
+            if (n < 0) out += '-', n = -n;
+            long long fraction = n % unit[decimals];
+            appendInteger(out, n / unit[decimals]);
+            int digits = decimals;
+            while (digits > 0 && fraction % 10 == 0) fraction /= 10, --digits;
+            if (digits > 0) {
+                char buf[8];
+                for (int i = digits - 1; i >= 0; --i, fraction /= 10) buf[i] = char('0' + fraction % 10);
+                out += '.';
+                out.append(buf, std::size_t(digits));
+            }
+            return;
+        }
+    }
+    char buf[340];  // room for the largest double with its decimals
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     char* end = res.ptr;
     while (end > buf && end[-1] == '0') --end;
@@ -135,9 +160,37 @@ std::string pdfTextString(std::string_view utf8) {
     return pdfHex(be);
 }
 
+namespace {
+
+// One compressor for every stream: a reset one compresses as a fresh one
+// does, without allocating and clearing its tables for each page.
+class Deflater {
+public:
+    ~Deflater() {
+        if (ready_) deflateEnd(&zs_);
+    }
+
+    z_stream& stream(int level) {
+        if (ready_ && level_ == level && deflateReset(&zs_) == Z_OK) return zs_;
+        if (ready_) deflateEnd(&zs_);
+        zs_ = z_stream{};
+        ready_ = deflateInit(&zs_, level) == Z_OK;
+        if (!ready_) throw std::runtime_error("zlib: deflateInit failed");
+        level_ = level;
+        return zs_;
+    }
+
+private:
+    z_stream zs_{};
+    bool ready_ = false;
+    int level_ = 0;
+};
+
+}  // namespace
+
 std::string deflateBytes(std::string_view data, int level) {
-    z_stream zs{};
-    if (deflateInit(&zs, level) != Z_OK) throw std::runtime_error("zlib: deflateInit failed");
+    thread_local Deflater deflater;
+    z_stream& zs = deflater.stream(level);
     std::string out;
     out.resize(deflateBound(&zs, data.size()));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -146,7 +199,6 @@ std::string deflateBytes(std::string_view data, int level) {
     zs.avail_out = static_cast<uInt>(out.size());
     int rc = deflate(&zs, Z_FINISH);
     out.resize(zs.total_out);
-    deflateEnd(&zs);
     if (rc != Z_STREAM_END) throw std::runtime_error("zlib: deflate failed");
     return out;
 }

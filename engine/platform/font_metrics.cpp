@@ -87,20 +87,18 @@ public:
         std::lock_guard lock(mutex_);
         int height = std::max(1, std::abs(font.height));
         int cp = codePageOf(font.charset);
-        if (last_ && lastName_ == font.name && lastBold_ == font.bold && lastItalic_ == font.italic &&
-            lastHeight_ == height && lastCodePage_ == cp && lastNum_ == xNum && lastDen_ == xDen)
-            return *last_;
+        // A report switches among a few fonts all the time: the recent ones
+        // are found by the name as given, without lower-casing it or
+        // searching the map.
+        for (const Recent& r : recent_)
+            if (r.metrics && r.height == height && r.codePage == cp && r.bold == font.bold &&
+                r.italic == font.italic && r.num == xNum && r.den == xDen && r.name == font.name)
+                return *r.metrics;
         Key key{lowered(font.name), font.bold, font.italic, height, cp, xNum, xDen};
         auto& slot = metrics_[key];
         if (!slot) slot = build(font, height, xNum, xDen);
-        last_ = slot.get();
-        lastName_ = font.name;
-        lastBold_ = font.bold;
-        lastItalic_ = font.italic;
-        lastHeight_ = height;
-        lastCodePage_ = cp;
-        lastNum_ = xNum;
-        lastDen_ = xDen;
+        recent_[nextRecent_] = {font.name, font.bold, font.italic, height, cp, xNum, xDen, slot.get()};
+        nextRecent_ = (nextRecent_ + 1) % recent_.size();
         return *slot;
     }
 
@@ -275,10 +273,14 @@ private:
     std::map<std::tuple<std::string, bool, bool>, FontFile> files_;
     std::map<std::pair<std::string, int>, FT_Face> faces_;
     std::map<Key, std::unique_ptr<FontMetrics>> metrics_;
-    const FontMetrics* last_ = nullptr;
-    std::string lastName_;
-    bool lastBold_ = false, lastItalic_ = false;
-    int lastHeight_ = 0, lastCodePage_ = 0, lastNum_ = 1, lastDen_ = 1;
+    struct Recent {
+        std::string name;
+        bool bold = false, italic = false;
+        int height = 0, codePage = 0, num = 1, den = 1;
+        const FontMetrics* metrics = nullptr;
+    };
+    std::array<Recent, 16> recent_;  // replaced in turn
+    std::size_t nextRecent_ = 0;
 };
 
 MetricsCache& cache() {

@@ -194,8 +194,18 @@ PageMetrics Printer::metrics() const {
     return c ? pageMetricsFor(*c, mode_) : PageMetrics{};
 }
 
-int Printer::dpiX() const { return metrics().dpiX; }
-int Printer::dpiY() const { return metrics().dpiY; }
+// The resolution needs no paper: the device's dots, swapped on a turned page.
+int Printer::dpiX() const {
+    const PrinterCaps* c = caps();
+    if (!c) return 0;
+    return mode_.orientation == dm::OrientLandscape ? c->dpiY : c->dpiX;
+}
+
+int Printer::dpiY() const {
+    const PrinterCaps* c = caps();
+    if (!c) return 0;
+    return mode_.orientation == dm::OrientLandscape ? c->dpiX : c->dpiY;
+}
 
 int Printer::orientation() const {
     ensureChosen();
