@@ -103,10 +103,13 @@ std::string PageCanvas::mediaBox() const {
 // ---- graphics state --------------------------------------------------------
 
 void PageCanvas::setFillColor(Color c) {
+    if (fillIsColor_ && c == fillColor_) return;  // already set: nothing to write
     std::string op;
     appendColor(op, c);
     op += " rg\n";
     if (op != fill_) content_ += fill_ = op;
+    fillIsColor_ = true;
+    fillColor_ = c;
 }
 
 void PageCanvas::setStrokeColor(Color c) {
@@ -146,6 +149,7 @@ void PageCanvas::setTextRender(int mode) {
 
 void PageCanvas::forgetState() {
     fill_.clear();
+    fillIsColor_ = false;
     stroke_.clear();
     dash_.clear();
     lineWidth_ = -1;
@@ -194,6 +198,7 @@ bool PageCanvas::applyBrush() {
     appendColor(op, b.color);
     op += " /" + ref.name + " scn\n";
     if (op != fill_) content_ += fill_ = op;
+    fillIsColor_ = false;
     return true;
 }
 
@@ -219,7 +224,10 @@ void PageCanvas::doText(double x, double y, std::string_view bytes, const std::v
     const Font& f = font();
     const FontMetrics& fm = fontMetrics(f, dpiX(), dpiY());
     FontResource& res = doc_.fonts.resourceFor(f, fm, aspect_);
-    fonts_[res.name] = res.object;
+    if (&res != lastFont_) {
+        fonts_[res.name] = res.object;
+        lastFont_ = &res;
+    }
     const double h = f.height > 0 ? f.height : std::max(1, fm.height - fm.internalLeading);
     const double k = aspect_;
     const double angle = f.escapement / 10.0 * std::numbers::pi / 180.0;
@@ -243,7 +251,9 @@ void PageCanvas::doText(double x, double y, std::string_view bytes, const std::v
         setTextRender(0);
     }
 
-    content_ += "BT\n/" + res.name + ' ';
+    content_ += "BT\n/";
+    content_ += res.name;
+    content_ += ' ';
     appendNumber(content_, h);
     content_ += " Tf\n";
     appendMatrix(content_, tm);

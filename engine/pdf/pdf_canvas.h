@@ -13,6 +13,7 @@
 namespace lumeck::pdf {
 
 class FontRegistry;
+struct FontResource;
 class ImageStore;
 class HatchStore;
 
@@ -81,6 +82,9 @@ private:
     std::string content_;
     int clipDepth_ = 0;
     std::string fill_, stroke_, dash_;
+    bool fillIsColor_ = false;  // fill_ is the colour fillColor_
+    Color fillColor_ = 0;
+    const FontResource* lastFont_ = nullptr;  // in fonts_ already
     double lineWidth_ = -1;
     int cap_ = -1, join_ = -1, render_ = -1;
     std::map<std::string, int> fonts_, xobjects_, patterns_;

@@ -279,34 +279,18 @@ std::string simpleFontName(const Font& font, const FaceData& f) {
 
 }  // namespace
 
-bool FontResource::drawable(unsigned char b) const {
-    if (b < 32 && charset != charset::Symbol) return false;
-    return kind != Kind::Composite || glyph[b] != 0;
-}
-
-double FontResource::encode(unsigned char b, std::string& hex) {
-    static const char* digits = "0123456789ABCDEF";
-    if (kind != Kind::Composite) {
-        const char code[2] = {digits[b >> 4], digits[b & 15]};
-        hex.append(code, 2);
-        return width[b];
-    }
+void FontResource::recordFirstUse(unsigned char b) {
+    // The glyph joins the subset and /W.
+    seen[b] = true;
     unsigned g = glyph[b];
-    const char code[4] = {digits[(g >> 12) & 15], digits[(g >> 8) & 15], digits[(g >> 4) & 15], digits[g & 15]};
-    hex.append(code, 4);
-    if (!seen[b]) {
-        // First use of this byte: the glyph joins the subset and /W.
-        seen[b] = true;
-        auto [it, fresh] = glyphWidths.emplace(g, width[b]);
-        if (fresh && face) {
-            face->used.insert(g);
-            char32_t u = unicode[b];
-            if (u != 0 && u != U'\uFFFD') face->unicode.emplace(g, u);
-        }
-        // Bytes sharing a glyph share its first width.
-        width[b] = it->second;
+    auto [it, fresh] = glyphWidths.emplace(g, width[b]);
+    if (fresh && face) {
+        face->used.insert(g);
+        char32_t u = unicode[b];
+        if (u != 0 && u != U'\uFFFD') face->unicode.emplace(g, u);
     }
-    return width[b];
+    // Bytes sharing a glyph share its first width.
+    width[b] = it->second;
 }
 
 const LineMetrics& FontResource::lines() const {

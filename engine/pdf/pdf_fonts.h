@@ -50,15 +50,34 @@ struct FontResource {
 
     // Whether the byte has something to draw (control bytes and bytes
     // without a glyph in a composite font have not).
-    bool drawable(unsigned char b) const;
+    bool drawable(unsigned char b) const {
+        if (b < 32 && charset != charset::Symbol) return false;
+        return kind != Kind::Composite || glyph[b] != 0;
+    }
     // Appends the code of byte b as hex digits, records its use and returns
     // the width the PDF gives it (text space units).
-    double encode(unsigned char b, std::string& hex);
+    double encode(unsigned char b, std::string& hex) {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        if (kind != Kind::Composite) {
+            const char code[2] = {digits[b >> 4], digits[b & 15]};
+            hex.append(code, 2);
+            return width[b];
+        }
+        unsigned g = glyph[b];
+        const char code[4] = {digits[(g >> 12) & 15], digits[(g >> 8) & 15], digits[(g >> 4) & 15],
+                              digits[g & 15]};
+        hex.append(code, 4);
+        if (!seen[b]) recordFirstUse(b);
+        return width[b];
+    }
     const LineMetrics& lines() const;
     // The face found has no bold (italic) style of its own for a font that
     // asks for it: the canvas then emboldens (slants) the outlines.
     bool lacksBold(const Font& font) const;
     bool lacksItalic(const Font& font) const;
+
+private:
+    void recordFirstUse(unsigned char b);
 };
 
 class FontRegistry {

@@ -90,10 +90,16 @@ public:
         // A report switches among a few fonts all the time: the recent ones
         // are found by the name as given, without lower-casing it or
         // searching the map.
-        for (const Recent& r : recent_)
-            if (r.metrics && r.height == height && r.codePage == cp && r.bold == font.bold &&
-                r.italic == font.italic && r.num == xNum && r.den == xDen && r.name == font.name)
-                return *r.metrics;
+        auto matches = [&](const Recent& r) {
+            return r.metrics && r.height == height && r.codePage == cp && r.bold == font.bold &&
+                   r.italic == font.italic && r.num == xNum && r.den == xDen && r.name == font.name;
+        };
+        if (matches(recent_[lastHit_])) return *recent_[lastHit_].metrics;  // measured, then drawn
+        for (std::size_t i = 0; i < recent_.size(); ++i)
+            if (matches(recent_[i])) {
+                lastHit_ = i;
+                return *recent_[i].metrics;
+            }
         Key key{lowered(font.name), font.bold, font.italic, height, cp, xNum, xDen};
         auto& slot = metrics_[key];
         if (!slot) slot = build(font, height, xNum, xDen);
@@ -280,7 +286,7 @@ private:
         const FontMetrics* metrics = nullptr;
     };
     std::array<Recent, 16> recent_;  // replaced in turn
-    std::size_t nextRecent_ = 0;
+    std::size_t nextRecent_ = 0, lastHit_ = 0;
 };
 
 MetricsCache& cache() {
