@@ -60,6 +60,28 @@ TEST(FontRegistry, OneResourcePerFaceHeightAndAspect) {
     EXPECT_DOUBLE_EQ(reg.resourceFor(f, fm, 2.0).width['A'], fm.advance['A'] * 5.0);
 }
 
+TEST(FontRegistry, ResourcesStayTheSameAcrossManyFontsAndFollowExcludedFonts) {
+    QTemporaryDir dir;
+    ObjectFile out((dir.path() + "/fonts.pdf").toStdString());
+    FontRegistry reg(out, FontMode::EmbedSubset);
+    // More fonts than are kept at hand: each comes back as its own resource.
+    std::vector<FontResource*> first;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            Font f = arial(i % 2 == 1, false);
+            f.height = 60 + i;
+            FontResource* r = &reg.resourceFor(f, fontMetrics(f), 1.0);
+            if (round == 0) first.push_back(r);
+            else EXPECT_EQ(r, first[std::size_t(i)]) << i;
+        }
+    }
+    Font f = arial(false, false);
+    ASSERT_EQ(reg.resourceFor(f, fontMetrics(f), 1.0).kind, FontResource::Kind::Composite);
+    // A family excluded from embedding now: the same font gets a simple resource.
+    reg.setExcludedFonts({"arial"});
+    EXPECT_EQ(reg.resourceFor(f, fontMetrics(f), 1.0).kind, FontResource::Kind::Simple);
+}
+
 TEST(FontRegistry, ControlBytesAreNotDrawn) {
     QTemporaryDir dir;
     ObjectFile out((dir.path() + "/fonts.pdf").toStdString());
