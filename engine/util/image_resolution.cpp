@@ -49,8 +49,9 @@ int jpegResolution(const std::string& path) {
 }
 
 int imageResolution(const std::string& path) {
+    // A folder is no file, whatever its name.
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return 0;
+    if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) return 0;
     const std::string extension = asciiUpper(std::filesystem::path(path).extension().string());
     int dpi = 0;
     if (extension == ".BMP") dpi = bmpResolution(path);
