@@ -52,7 +52,11 @@ int imageResolution(const std::string& path) {
     // A folder is no file, whatever its name.
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) return 0;
-    const std::string extension = asciiUpper(std::filesystem::path(path).extension().string());
+    // The extension is the name's last "." and what follows it, also for a
+    // name that begins with it (".bmp").
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : asciiUpper(name.substr(dot));
     int dpi = 0;
     if (extension == ".BMP") dpi = bmpResolution(path);
     else if (extension == ".JPG") dpi = jpegResolution(path);

@@ -85,11 +85,12 @@ TEST_F(ImageFiles, ImageResolutionChoosesByExtension) {
     write("zero.bmp", bmp(0));
     write("pic.png", bmp(11811));
     write("noext", jpeg(300));
+    write(".jpg", jpeg(150));
     fs::create_directory(folder_ / "folder.jpg");
     const std::pair<const char*, int> cases[] = {
         {"pic.jpg", 300},  {"PIC2.JPG", 200}, {"pic.jpeg", 96}, {"plain.jpg", 96}, {"pic.bmp", 300},
         {"zero.bmp", 96},  {"pic.png", 96},   {"noext", 96},    {"missing.jpg", 0},
-        {"folder.jpg", 0},
+        {".jpg", 150},     {"folder.jpg", 0},
     };
     for (const auto& [name, dpi] : cases) EXPECT_EQ(imageResolution((folder_ / name).string()), dpi) << name;
 }
