@@ -169,14 +169,19 @@ void TPagePrinter::RefreshPrinter() {
 }
 
 void TPagePrinter::SetCanvasResolution() {
-    PagePrnt::CanvasPixelsPerInch = printerDpiY();
-    applyCanvasFont();
+    const int dpiY = printerDpiY();
+    PagePrnt::CanvasPixelsPerInch = dpiY;
+    applyCanvasFont(dpiY);
 }
 
 void TPagePrinter::applyCanvasFont() {
+    if (pageCanvas_) applyCanvasFont(printerDpiY());
+}
+
+void TPagePrinter::applyCanvasFont(int dpiY) {
     if (!pageCanvas_) return;
     Font f = font_;
-    f.height = fontHeightFor(f.size, printerDpiY());
+    f.height = fontHeightFor(f.size, dpiY);
     pageCanvas_->setFont(f);
 }
 

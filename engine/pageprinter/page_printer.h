@@ -207,6 +207,7 @@ private:
     void setMargin(Side side, double value, bool refuseWhileRecording);
     void StartPage();
     void applyCanvasFont();
+    void applyCanvasFont(int dpiY);  // dpiY: printerDpiY() as just read
     bool hasPrinter() const;
     int printerDpiX() const;  // 300 without printer or resolution
     int printerDpiY() const;
