@@ -4,6 +4,7 @@
 
 #include "interpreter.h"
 #include "output.h"
+#include "report_file.h"
 
 #include <algorithm>
 #include <array>
@@ -161,17 +162,29 @@ bool Interpreter::doTag(const std::string& tagText) {
         for (const auto& mask : *ignoreMasks_)
             if (maskMatches(mask, tagText)) return true;
 
-    // 2. Name and value.
-    const std::string restored = restoreEscapes(tagText);
-    tagName_ = asciiUpper(restored);
+    // 2. Name and value, in the buffers of the last tag. A tag without
+    // escape placeholders is its own restored text.
+    std::string restoredCopy;
+    const bool escaped = std::any_of(tagText.begin(), tagText.end(), [](char c) {
+        return c >= escape::Less && c <= escape::OpenBracket;
+    });
+    // A copy as well when the text is one of those buffers.
+    const bool copy = escaped || &tagText == &tagName_ || &tagText == &tagValue_;
+    if (copy) restoredCopy = restoreEscapes(tagText);
+    const std::string& restored = copy ? restoredCopy : tagText;
+    tagName_.assign(restored);
+    for (char& c : tagName_) c = asciiUpper(c);
     const auto eq = tagName_.find('=');
-    tagValue_ = eq == std::string::npos ? std::string() : tagName_.substr(eq + 1);
+    if (eq == std::string::npos)
+        tagValue_.clear();
+    else
+        tagValue_.assign(tagName_, eq + 1);
 
     // 3. Option keywords, in their order; a keyword that answers NotMine
     // lets the tests go on.
-    for (const auto& row : optionKeywords()) {
-        if (!keywordMatches(row, tagName_)) continue;
-        TagResult r = row.handler(*this, restored);
+    for (const auto& candidate : keywordCandidates(tagName_)) {
+        if (!keywordMatches(candidate, tagName_)) continue;
+        TagResult r = candidate.row->handler(*this, restored);
         if (r != TagResult::NotMine) return r == TagResult::Accepted;
     }
 

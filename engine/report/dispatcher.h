@@ -78,6 +78,22 @@ const std::vector<KeywordRow>& optionKeywords();
 // tag name.
 bool keywordMatches(const KeywordRow& row, std::string_view tagName);
 
+// A row with the lengths of its words taken once.
+struct KeywordCandidate {
+    const KeywordRow* row;
+    std::string_view word;
+    std::string_view alternative;
+    bool hasWord;
+    bool hasAlternative;
+};
+
+// The rows that can match the upper-cased tag name (those with a word
+// beginning with its first character), in their test order.
+const std::vector<KeywordCandidate>& keywordCandidates(std::string_view tagName);
+
+// The same test as keywordMatches, with the word lengths known.
+bool keywordMatches(const KeywordCandidate& candidate, std::string_view tagName);
+
 // The handler of tags beginning with "@": accepted, nothing else.
 TagResult doTagAt(Interpreter& interp, const std::string& tagText);
 

@@ -25,7 +25,7 @@ template <typename Change>
 TagResult changeFont(Interpreter& interp, Change change) {
     Font f = currentFont(interp);
     change(f);
-    setCurrentFont(interp, f);
+    setCurrentFont(interp, std::move(f));
     return TagResult::Accepted;
 }
 

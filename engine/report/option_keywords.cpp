@@ -18,6 +18,7 @@
 #include "util/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <dlfcn.h>
@@ -436,6 +437,50 @@ bool keywordMatches(const KeywordRow& row, std::string_view tagName) {
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool wordMatches(std::string_view word, KeywordMatch match, std::string_view tagName) {
+    return match == KeywordMatch::Exact ? tagName == word
+                                        : tagName.size() >= word.size() && tagName.compare(0, word.size(), word) == 0;
+}
+
+// The rows by the first character of their words, in their test order. A
+// row whose two words begin differently is in both lists; a row with an
+// empty word would match every tag and is in every list.
+struct KeywordIndex {
+    std::array<std::vector<KeywordCandidate>, 256> byFirst;
+
+    KeywordIndex() {
+        for (const KeywordRow& row : optionKeywords()) {
+            KeywordCandidate candidate{&row, row.word ? std::string_view(row.word) : std::string_view(),
+                                       row.alternative ? std::string_view(row.alternative) : std::string_view(),
+                                       bool(row.word), bool(row.alternative)};
+            for (auto& list : byFirst) {
+                const char first = char(&list - byFirst.data());
+                const bool listed = (candidate.hasWord && (candidate.word.empty() || candidate.word[0] == first)) ||
+                                    (candidate.hasAlternative &&
+                                     (candidate.alternative.empty() || candidate.alternative[0] == first));
+                if (listed) list.push_back(candidate);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+const std::vector<KeywordCandidate>& keywordCandidates(std::string_view tagName) {
+    static const KeywordIndex index;
+    // An empty tag name is in the list of character 0, which holds only the
+    // rows with an empty word.
+    return index.byFirst[tagName.empty() ? 0 : static_cast<unsigned char>(tagName[0])];
+}
+
+bool keywordMatches(const KeywordCandidate& candidate, std::string_view tagName) {
+    const KeywordMatch match = candidate.row->match;
+    return (candidate.hasWord && wordMatches(candidate.word, match, tagName)) ||
+           (candidate.hasAlternative && wordMatches(candidate.alternative, match, tagName));
 }
 
 // ---- image export segments ------------------------------------------------------

@@ -55,7 +55,8 @@ void startOutput(Interpreter& interp) {
         TPagePrinter& pages = ensurePagePrinter(interp);
         if (out.windowTitle.empty())
             out.windowTitle = Interpreter::interpreterCaption() + " - Ostrel (" + interp.reportFileName + ")";
-        pages.SetTitle(out.windowTitle);
+        // A title the printer already has is not set again.
+        if (printer().title != out.windowTitle) pages.SetTitle(out.windowTitle);
     }
     if (out.outputOpen) return;
     // 4. Copies and the tray of page 1 go to the printer before the job.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -14,10 +15,28 @@ namespace lumeck {
 
 LineReader::~LineReader() { close(); }
 
+namespace {
+
+constexpr std::size_t ReadBlockSize = 64 * 1024;
+constexpr char CtrlZ = 26;
+
+// Appends [begin, end) to line without its carriage returns.
+void appendWithoutCr(std::string& line, const char* begin, const char* end) {
+    while (begin < end) {
+        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', std::size_t(end - begin)));
+        const char* stop = cr ? cr : end;
+        line.append(begin, stop);
+        begin = cr ? cr + 1 : end;
+    }
+}
+
+}  // namespace
+
 bool LineReader::open(const std::string& path) {
     close();
     path_ = path;
     ended_ = false;
+    pos_ = size_ = 0;
     // A folder opens as a file here but cannot be read: it counts as a file
     // that cannot be opened.
     std::error_code ec;
@@ -29,18 +48,20 @@ bool LineReader::open(const std::string& path) {
 void LineReader::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    pos_ = size_ = 0;
 }
 
-int LineReader::peekByte() {
-    int c = std::getc(file_);
-    if (c != EOF) std::ungetc(c, file_);
-    return c;
+bool LineReader::fill() {
+    if (!buffer_) buffer_ = std::make_unique<char[]>(ReadBlockSize);
+    pos_ = 0;
+    size_ = std::fread(buffer_.get(), 1, ReadBlockSize, file_);
+    return size_ > 0;
 }
 
 bool LineReader::atEnd() {
     if (!file_ || ended_) return true;
-    int c = peekByte();
-    if (c == EOF || c == 26) ended_ = true;
+    if (pos_ == size_ && !fill()) ended_ = true;
+    else if (buffer_[pos_] == CtrlZ) ended_ = true;
     return ended_;
 }
 
@@ -49,19 +70,28 @@ std::string LineReader::readLine() {
     std::string line;
     if (ended_) return line;
     for (;;) {
-        int c = std::getc(file_);
-        if (c == EOF) {
+        if (pos_ == size_ && !fill()) {
             if (std::ferror(file_)) throw ReportIoError("Cannot read " + path_);
             ended_ = true;
             break;
         }
-        if (c == 26) {
+        const char* begin = buffer_.get() + pos_;
+        const char* end = buffer_.get() + size_;
+        const char* lf = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)));
+        const char* stop = lf ? lf : end;
+        const char* ctrlZ = static_cast<const char*>(std::memchr(begin, CtrlZ, std::size_t(stop - begin)));
+        if (ctrlZ) {
+            appendWithoutCr(line, begin, ctrlZ);
+            pos_ = std::size_t(ctrlZ - buffer_.get());
             ended_ = true;
             break;
         }
-        if (c == '\n') break;
-        if (c == '\r') continue;
-        line.push_back(char(c));
+        appendWithoutCr(line, begin, stop);
+        if (lf) {
+            pos_ = std::size_t(lf + 1 - buffer_.get());
+            break;
+        }
+        pos_ = size_;
     }
     return line;
 }
@@ -78,8 +108,10 @@ void showAccessWarning(const std::string& path, const char* what, const char* hi
 // Position of part in text from pos on, ignoring ASCII case.
 std::size_t findNoCase(std::string_view text, std::string_view part, std::size_t pos = 0) {
     if (part.empty()) return pos <= text.size() ? pos : std::string_view::npos;
+    const char first = asciiUpper(part[0]);
     for (std::size_t i = pos; i + part.size() <= text.size(); ++i) {
-        std::size_t k = 0;
+        if (asciiUpper(text[i]) != first) continue;
+        std::size_t k = 1;
         while (k < part.size() && asciiUpper(text[i + k]) == asciiUpper(part[k])) ++k;
         if (k == part.size()) return i;
     }
@@ -146,6 +178,7 @@ std::string portablePath(std::string_view path) {
 }
 
 std::string hideEscapes(std::string_view line) {
+    if (line.find('\\') == std::string_view::npos) return std::string(line);
     std::string out;
     out.reserve(line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -173,6 +206,7 @@ std::string hideEscapes(std::string_view line) {
 std::string restoreEscapes(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
+        if (c < escape::Less || c > escape::OpenBracket) continue;
         switch (c) {
             case escape::Less: c = '<'; break;
             case escape::Greater: c = '>'; break;

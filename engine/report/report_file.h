@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,10 +36,15 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    int peekByte();
+    // Reads the next block; false at the end of the file or on a read
+    // error (ferror tells them apart).
+    bool fill();
     std::FILE* file_ = nullptr;
     std::string path_;
     bool ended_ = false;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;   // next unread byte of the block
+    std::size_t size_ = 0;  // bytes in the block
 };
 
 // Escape placeholders: while a line is interpreted, escaped characters are

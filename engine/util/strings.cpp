@@ -4,8 +4,6 @@
 
 namespace lumeck {
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string asciiUpper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = asciiUpper(c);

@@ -10,7 +10,7 @@
 namespace lumeck {
 
 // ASCII upper case of one byte and of a text (other bytes stay as they are).
-char asciiUpper(char c);
+inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string asciiUpper(std::string_view text);
 // Windows-1252 upper case: ASCII, the Latin-1 letters, and the code page's
 // own letters (s, oe, z and y with their marks).

@@ -45,6 +45,33 @@ TEST(OptionKeywords, FortyEightRowsTestedInTheirOrder) {
     for (const auto& c : cases) EXPECT_EQ(keywordNumber(c.name), c.row) << c.name;
 }
 
+// The rows that take the name, in their order: by the whole table, and by
+// the lists of the name's first character that the dispatcher tests.
+std::vector<const KeywordRow*> rowsByTable(const std::string& name) {
+    std::vector<const KeywordRow*> out;
+    for (const auto& row : optionKeywords())
+        if (keywordMatches(row, name)) out.push_back(&row);
+    return out;
+}
+
+std::vector<const KeywordRow*> rowsByFirstCharacter(const std::string& name) {
+    std::vector<const KeywordRow*> out;
+    for (const auto& candidate : keywordCandidates(name))
+        if (keywordMatches(candidate, name)) out.push_back(candidate.row);
+    return out;
+}
+
+TEST(OptionKeywords, TheListsByFirstCharacterFindTheSameRowsInTheSameOrder) {
+    std::vector<std::string> names = {"", "B", "X", "=", "/", "PDF", "PDF-TITLE=X", "MODAL=YES", "PRINTERCOPIES"};
+    for (const auto& row : optionKeywords())
+        for (const char* w : {row.word, row.alternative}) {
+            if (!w) continue;
+            const std::string word(w);
+            names.insert(names.end(), {word, word + "X", word + "=1", word.substr(0, word.size() - 1)});
+        }
+    for (const auto& name : names) EXPECT_EQ(rowsByFirstCharacter(name), rowsByTable(name)) << name;
+}
+
 TEST(IgnoreMasks, FileNameMasksIgnoringCase) {
     struct Case {
         const char* mask;

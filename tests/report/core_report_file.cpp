@@ -60,6 +60,19 @@ TEST_F(ReportFileTest, LineReaderHasNoLengthLimit) {
     EXPECT_EQ(lines(longLine + "\nend"), (Lines{longLine, "end"}));
 }
 
+TEST_F(ReportFileTest, LineEndsAndCtrlZKeepTheirMeaningWhereverTheyFallInTheFile) {
+    // The reader takes the file in blocks: a CR LF, a lone CR or a Ctrl+Z on
+    // either side of a block edge reads as anywhere else.
+    for (std::size_t at : {4095u, 4096u, 4097u, 65535u, 65536u, 65537u, 131071u, 131072u}) {
+        const std::string head(at - 1, 'x');
+        EXPECT_EQ(lines(head + "\r\nB\r\n"), (Lines{head, "B"})) << at;
+        EXPECT_EQ(lines(head + "\rC\nD"), (Lines{head + "C", "D"})) << at;
+        EXPECT_EQ(lines(head + "\n\x1a" "C\nD"), (Lines{head})) << at;
+        EXPECT_EQ(lines(head + "\x1a" "C\nD"), (Lines{head})) << at;
+        EXPECT_EQ(lines(head + "y\n"), (Lines{head + "y"})) << at;
+    }
+}
+
 TEST_F(ReportFileTest, LineReaderRefusesToReadAFileThatIsNotOpen) {
     LineReader r;
     EXPECT_FALSE(r.open(dir.path().toStdString() + "/missing"));
