@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -426,7 +427,10 @@ bool Interpreter::runLines() {
                 merged = true;
                 continue;
             }
-            const std::size_t end = rest.find_first_of(std::string_view("<\f", 2));
+            // The run ends at the next "<" or form feed (a plain loop: find_first_of
+            // would search its set once per character).
+            const auto stop = std::find_if(rest.begin(), rest.end(), [](char ch) { return ch == '<' || ch == FormFeed; });
+            const std::size_t end = stop == rest.end() ? std::string_view::npos : std::size_t(stop - rest.begin());
             const std::string run = restoreEscapes(rest.substr(0, end));
             const bool collect = !ruler.rulerOpen &&
                                  (position.alignMode == 'J' || position.alignMode == 'C' || position.alignMode == 'R');

@@ -109,7 +109,13 @@ void showAccessWarning(const std::string& path, const char* what, const char* hi
 std::size_t findNoCase(std::string_view text, std::string_view part, std::size_t pos = 0) {
     if (part.empty()) return pos <= text.size() ? pos : std::string_view::npos;
     const char first = asciiUpper(part[0]);
+    const bool caseless = first < 'A' || first > 'Z';
     for (std::size_t i = pos; i + part.size() <= text.size(); ++i) {
+        if (caseless) {
+            // A first character without case is found by the library search.
+            i = text.find(first, i);
+            if (i == std::string_view::npos || i + part.size() > text.size()) break;
+        }
         if (asciiUpper(text[i]) != first) continue;
         std::size_t k = 1;
         while (k < part.size() && asciiUpper(text[i + k]) == asciiUpper(part[k])) ++k;
@@ -204,17 +210,13 @@ std::string hideEscapes(std::string_view line) {
 }
 
 std::string restoreEscapes(std::string_view text) {
+    // The placeholders are the five consecutive codes from escape::Less on.
+    static_assert(escape::Greater == escape::Less + 1 && escape::OpenBrace == escape::Less + 2 &&
+                  escape::CloseBrace == escape::Less + 3 && escape::OpenBracket == escape::Less + 4);
     std::string out(text);
     for (char& c : out) {
-        if (c < escape::Less || c > escape::OpenBracket) continue;
-        switch (c) {
-            case escape::Less: c = '<'; break;
-            case escape::Greater: c = '>'; break;
-            case escape::OpenBrace: c = '{'; break;
-            case escape::CloseBrace: c = '}'; break;
-            case escape::OpenBracket: c = '['; break;
-            default: break;
-        }
+        const unsigned k = static_cast<unsigned char>(c) - unsigned(escape::Less);
+        if (k <= 4) c = "<>{}["[k];
     }
     return out;
 }
@@ -227,16 +229,17 @@ int countPages(const std::string& path) {
         return 0;
     }
     int pages = 1;
-    bool trailing = false;
+    bool trailing = false;  // nothing but blanks and line ends since the last form feed
     while (!reader.atEnd()) {
-        for (char c : reader.readLine()) {
-            if (c == FormFeed) {
-                ++pages;
-                trailing = true;
-            } else if (c != ' ') {
-                trailing = false;
-            }
+        const std::string line = reader.readLine();
+        const std::size_t lastFeed = line.rfind(FormFeed);
+        std::string_view after = line;
+        if (lastFeed != std::string::npos) {
+            pages += int(std::count(line.begin(), line.begin() + std::ptrdiff_t(lastFeed) + 1, FormFeed));
+            trailing = true;
+            after.remove_prefix(lastFeed + 1);
         }
+        if (trailing && after.find_first_not_of(' ') != std::string_view::npos) trailing = false;
     }
     if (trailing) --pages;
     return pages;
