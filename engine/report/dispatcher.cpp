@@ -165,9 +165,7 @@ bool Interpreter::doTag(const std::string& tagText) {
     // 2. Name and value, in the buffers of the last tag. A tag without
     // escape placeholders is its own restored text.
     std::string restoredCopy;
-    const bool escaped = std::any_of(tagText.begin(), tagText.end(), [](char c) {
-        return c >= escape::Less && c <= escape::OpenBracket;
-    });
+    const bool escaped = hasPlaceholders(tagText);
     // A copy as well when the text is one of those buffers.
     const bool copy = escaped || &tagText == &tagName_ || &tagText == &tagValue_;
     if (copy) restoredCopy = restoreEscapes(tagText);

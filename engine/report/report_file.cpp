@@ -221,6 +221,10 @@ std::string restoreEscapes(std::string_view text) {
     return out;
 }
 
+bool hasPlaceholders(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= escape::Less && c <= escape::OpenBracket; });
+}
+
 int countPages(const std::string& path) {
     LineReader reader;
     if (!reader.open(path)) {
@@ -232,7 +236,8 @@ int countPages(const std::string& path) {
     bool trailing = false;  // nothing but blanks and line ends since the last form feed
     while (!reader.atEnd()) {
         const std::string line = reader.readLine();
-        const std::size_t lastFeed = line.rfind(FormFeed);
+        const void* feed = ::memrchr(line.data(), FormFeed, line.size());
+        const std::size_t lastFeed = feed ? std::size_t(static_cast<const char*>(feed) - line.data()) : std::string::npos;
         std::string_view after = line;
         if (lastFeed != std::string::npos) {
             pages += int(std::count(line.begin(), line.begin() + std::ptrdiff_t(lastFeed) + 1, FormFeed));
@@ -257,8 +262,8 @@ AnchorList scanLabels(const std::string& path) {
     while (!reader.atEnd()) {
         std::string line = reader.readLine();
         // An escaped "\[" is no anchor.
-        for (std::size_t i = 0; i + 1 < line.size(); ++i)
-            if (line[i] == '\\' && line[i + 1] == '[') line[i + 1] = escape::OpenBracket;
+        for (std::size_t i = line.find('\\'); i != std::string::npos && i + 1 < line.size(); i = line.find('\\', i + 1))
+            if (line[i + 1] == '[') line[i + 1] = escape::OpenBracket;
         int part = 0;
         std::size_t start = 0;
         for (;;) {

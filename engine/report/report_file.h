@@ -65,6 +65,8 @@ std::string portablePath(std::string_view path);
 std::string hideEscapes(std::string_view line);
 // Turns every placeholder back into the character it stands for.
 std::string restoreEscapes(std::string_view text);
+// True when text holds a placeholder (restoreEscapes would change it).
+bool hasPlaceholders(std::string_view text);
 
 // The number of pages of a report file: 1 plus its form feeds, less one
 // when the last form feed is followed by nothing but blanks and line ends.

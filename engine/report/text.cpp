@@ -9,6 +9,7 @@
 #include "platform/deliverable.h"
 #include "platform/font_metrics.h"
 #include "printer_settings.h"
+#include "report_file.h"
 #include "text_fit.h"
 #include "text_hooks.h"
 #include "util/numbers.h"
@@ -254,10 +255,15 @@ void moveTo(Interpreter& interp, int x, int y) {
 
 void printLine(Interpreter& interp, std::string_view text, bool more) {
     startOutput(interp);
-    std::string run = restoreEscapes(text);
+    // Text without placeholders (a run the interpreter already restored) is
+    // drawn as it is.
+    std::string restored;
+    const bool escaped = hasPlaceholders(text);
+    if (escaped) restored = restoreEscapes(text);
+    const std::string_view run = escaped ? std::string_view(restored) : text;
     const TableRuler& ruler = interp.ruler;
     if ((ruler.progressOn || ruler.excelOn) && !ruler.rulerOpen && run.find("----") != std::string::npos &&
-        evalProgress(interp, run))
+        evalProgress(interp, std::string(run)))
         return;
     if (!interp.canvas) return;
     if (interp.frame.inFrame) {

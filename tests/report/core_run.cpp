@@ -82,6 +82,7 @@ TEST_F(ReportRunTest, TagsThatCannotBeCutOrAreRefusedAreDrawnAsText) {
         {"<ZZ>", "<ZZ>", {}},
         {"<G> <123> <@anything>x", "<G> <123> x", {}},
         {"\\<Q\\>", "<Q>", {}},
+        {"<Q=\\{1\\}\\[>x", "x", {"Q={1}["}},  // a handler gets the escapes of its tag restored
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
