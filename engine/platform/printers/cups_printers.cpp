@@ -573,16 +573,6 @@ void CupsPrinterSystem::load() {
     cupsFreeDests(count, dests);
 }
 
-const std::vector<std::shared_ptr<PrinterDevice>>& CupsPrinterSystem::printers() {
-    if (!loaded_) load();
-    return printers_;
-}
-
-std::string CupsPrinterSystem::defaultPrinterEntry() {
-    if (!loaded_) load();
-    return defaultName_.empty() ? std::string() : printerEntryOf(printers_, defaultName_);
-}
-
 bool CupsPrinterSystem::setDefaultPrinter(const std::string& name) {
     std::string destName;  // the scheduler's spelling of the name
     for (const auto& p : printers())
@@ -599,6 +589,5 @@ bool CupsPrinterSystem::setDefaultPrinter(const std::string& name) {
     return true;
 }
 
-void CupsPrinterSystem::reload() { load(); }
 
 }  // namespace lumeck

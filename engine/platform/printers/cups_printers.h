@@ -20,22 +20,16 @@
 
 namespace lumeck {
 
-class CupsPrinterSystem : public PrinterSystem {
+class CupsPrinterSystem : public ListedPrinterSystem {
 public:
     CupsPrinterSystem();
     ~CupsPrinterSystem() override;
-    const std::vector<std::shared_ptr<PrinterDevice>>& printers() override;
-    std::string defaultPrinterEntry() override;
     // Writes the user's default destination into ~/.cups/lpoptions (never
     // the system-wide file, also when running as root).
     bool setDefaultPrinter(const std::string& name) override;
-    void reload() override;
 
 private:
-    bool loaded_ = false;
-    std::vector<std::shared_ptr<PrinterDevice>> printers_;
-    std::string defaultName_;
-    void load();
+    void load() override;
 };
 
 // The lpoptions text with the destination name as the default ("Default

@@ -150,6 +150,30 @@ public:
 std::string printerEntryOf(const std::vector<std::shared_ptr<PrinterDevice>>& printers,
                            const std::string& name);
 
+// A printer system whose list is read once, on first use, and again on
+// reload(): load() fills printers_ and defaultName_.
+class ListedPrinterSystem : public PrinterSystem {
+public:
+    const std::vector<std::shared_ptr<PrinterDevice>>& printers() override {
+        ensureLoaded();
+        return printers_;
+    }
+    std::string defaultPrinterEntry() override {
+        ensureLoaded();
+        return defaultName_.empty() ? std::string() : printerEntryOf(printers_, defaultName_);
+    }
+    void reload() override { load(); }
+
+protected:
+    void ensureLoaded() {
+        if (!loaded_) load();
+    }
+    virtual void load() = 0;  // sets loaded_
+    bool loaded_ = false;
+    std::vector<std::shared_ptr<PrinterDevice>> printers_;
+    std::string defaultName_;
+};
+
 // The process's printer system, built on first use from the environment.
 PrinterSystem& printerSystem();
 // Tests replace it (nullptr restores the environment's one). Resets the

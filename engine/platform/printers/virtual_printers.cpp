@@ -494,18 +494,8 @@ void VirtualPrinterSystem::load() {
     for (const auto& w : warnings_) std::cerr << "lumeck: " << w << "\n";
 }
 
-const std::vector<std::shared_ptr<PrinterDevice>>& VirtualPrinterSystem::printers() {
-    if (!loaded_) load();
-    return printers_;
-}
-
-std::string VirtualPrinterSystem::defaultPrinterEntry() {
-    if (!loaded_) load();
-    return defaultName_.empty() ? std::string() : printerEntryOf(printers_, defaultName_);
-}
-
 bool VirtualPrinterSystem::hasDefault() {
-    if (!loaded_) load();
+    ensureLoaded();
     return !defaultName_.empty();
 }
 
@@ -526,7 +516,6 @@ bool VirtualPrinterSystem::setDefaultPrinter(const std::string& name) {
 
 bool VirtualPrinterSystem::clearDefault() { return !hasDefault() || rewrite(std::string()); }
 
-void VirtualPrinterSystem::reload() { load(); }
 
 std::string userPrintersIniPath() {
     std::string base;

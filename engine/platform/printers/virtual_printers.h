@@ -67,13 +67,10 @@ std::shared_ptr<PrinterDevice> makeVirtualPrinter(const VirtualPrinterConfig& co
 
 // The printers of one INI file. A missing or unreadable file gives no
 // printers (and a warning).
-class VirtualPrinterSystem : public PrinterSystem {
+class VirtualPrinterSystem : public ListedPrinterSystem {
 public:
     explicit VirtualPrinterSystem(std::string iniPath);
-    const std::vector<std::shared_ptr<PrinterDevice>>& printers() override;
-    std::string defaultPrinterEntry() override;
     bool setDefaultPrinter(const std::string& name) override;
-    void reload() override;
 
     const std::string& iniPath() const { return path_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
@@ -84,11 +81,8 @@ public:
 
 private:
     std::string path_;
-    bool loaded_ = false;
-    std::vector<std::shared_ptr<PrinterDevice>> printers_;
     std::vector<std::string> warnings_;
-    std::string defaultName_;
-    void load();
+    void load() override;
     bool rewrite(const std::string& name);
 };
 
