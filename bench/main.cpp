@@ -12,6 +12,7 @@
 
 #include "pageprinter/page_printer.h"
 #include "platform/process.h"
+#include "util/numbers.h"
 #include "report/interpreter.h"
 #include "report/output.h"
 

@@ -12,7 +12,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
-#include "util/printer_default.h"
+#include "system/printer_default.h"
 #include "util/strings.h"
 
 #include <QApplication>

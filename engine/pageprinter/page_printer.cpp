@@ -2,7 +2,7 @@
 
 #include "mul_div.h"
 #include "print_progress.h"
-#include "../util/numbers.h"
+#include "util/numbers.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>

@@ -14,7 +14,7 @@
 #include "pages.h"
 #include "page_printer_state.h"
 #include "print_plan.h"
-#include "../platform/printers/printers.h"
+#include "printers/printers.h"
 
 #include <QScrollArea>
 

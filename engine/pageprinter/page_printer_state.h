@@ -6,7 +6,7 @@
 // resets the run-related ones at the start of each run.
 #pragma once
 
-#include "../platform/geometry.h"
+#include "platform/geometry.h"
 
 #include <array>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // the pages in order.
 #pragma once
 
-#include "../platform/canvas.h"
-#include "../platform/metafile.h"
+#include "platform/canvas.h"
+#include "platform/metafile.h"
 
 #include <QPointer>
 #include <QWidget>

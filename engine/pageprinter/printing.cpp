@@ -4,7 +4,7 @@
 
 #include "mul_div.h"
 #include "print_progress.h"
-#include "../platform/text_codec.h"
+#include "platform/text_codec.h"
 
 #include <QCoreApplication>
 #include <QLabel>

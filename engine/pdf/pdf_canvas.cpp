@@ -4,7 +4,7 @@
 #include "pdf_output.h"
 #include "pdf_resources.h"
 
-#include "../platform/font_metrics.h"
+#include "platform/font_metrics.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 
 #include "pdf_output.h"
 
-#include "../platform/text_codec.h"
+#include "platform/text_codec.h"
 
 #include <hb-subset.h>
 #include <hb.h>

@@ -12,7 +12,7 @@
 
 #include "pdf_writer.h"
 
-#include "../platform/font_metrics.h"
+#include "platform/font_metrics.h"
 
 #include <array>
 #include <map>

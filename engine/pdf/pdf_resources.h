@@ -3,7 +3,7 @@
 // written when first drawn) and the tiling patterns of hatched brushes.
 #pragma once
 
-#include "../platform/canvas.h"
+#include "platform/canvas.h"
 
 #include <cstdint>
 #include <map>

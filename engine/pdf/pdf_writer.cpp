@@ -5,7 +5,7 @@
 #include "pdf_output.h"
 #include "pdf_resources.h"
 
-#include "../platform/text_codec.h"
+#include "platform/text_codec.h"
 
 #include <chrono>
 #include <ctime>

@@ -16,7 +16,7 @@
 // output code.
 #pragma once
 
-#include "../platform/canvas.h"
+#include "platform/canvas.h"
 
 #include <cstdint>
 #include <memory>

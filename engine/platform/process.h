@@ -1,5 +1,4 @@
-// Starting programs and documents, temporary files and numbers that do not
-// depend on the process locale.
+// Starting programs and documents, and the temporary folder.
 #pragma once
 
 #include <optional>
@@ -39,11 +38,5 @@ std::string tempFolder();
 // named from the first three characters of the prefix and a unique
 // hexadecimal number ("~lP1A2B.tmp"), and returns its full path.
 std::string createTempFile(std::string_view prefix);
-
-// Locale-independent number text: "." as the decimal point always.
-std::optional<double> parseDouble(std::string_view text);  // whole text must parse
-std::optional<long long> parseInteger(std::string_view text);
-std::string formatDouble(double value);  // shortest round-trip form
-std::string formatInteger(long long value);
 
 }  // namespace lumeck

@@ -13,7 +13,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/deliverable.h"
 #include "platform/messages.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 #include "platform/process.h"
 #include "util/numbers.h"
 #include "util/strings.h"

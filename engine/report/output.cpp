@@ -7,13 +7,13 @@
 #include "output_pages.h"
 #include "pageprinter/page_printer.h"
 #include "platform/deliverable.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 #include "run_hooks.h"
 #include "text_hooks.h"
 #include "util/numbers.h"
-#include "util/shell.h"
+#include "system/shell.h"
 #include "util/strings.h"
-#include "util/temp_files.h"
+#include "system/temp_files.h"
 
 #include <QCoreApplication>
 

@@ -6,7 +6,7 @@
 #include "pageprinter/page_printer.h"
 #include "platform/deliverable.h"
 #include "platform/metafile.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 
 namespace lumeck {
 

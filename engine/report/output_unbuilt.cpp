@@ -6,7 +6,7 @@
 
 #include "interpreter.h"
 #include "platform/metafile.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 
 #include <iostream>
 

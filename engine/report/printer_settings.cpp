@@ -9,7 +9,7 @@
 #include "platform/deliverable.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 #include "printer_settings_dialogs.h"
 #include "util/numbers.h"
 #include "util/strings.h"

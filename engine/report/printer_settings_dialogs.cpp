@@ -1,7 +1,7 @@
 #include "printer_settings_dialogs.h"
 
-#include "platform/printers/papers.h"
-#include "platform/printers/printers.h"
+#include "printers/papers.h"
+#include "printers/printers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "output_pages.h"
 
-#include "platform/printers/papers.h"
+#include "printers/papers.h"
 #include "platform/text_codec.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "text_search_index.h"
 
-#include "util/temp_files.h"
+#include "system/temp_files.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,7 @@
 #include "numbers.h"
 
-#include "platform/process.h"
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -128,6 +127,47 @@ std::string textFormula(std::string_view text) {
     }
     formula += '"';
     return formula;
+}
+
+std::optional<double> parseDouble(std::string_view text) {
+    std::string_view body = text;
+    if (!body.empty() && body.front() == '+') {
+        body.remove_prefix(1);
+        if (!body.empty() && body.front() == '-') return std::nullopt;
+    }
+    std::string_view digits = body;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    // Only decimal notation: no "inf", "nan", no second sign.
+    if (digits.empty() || !(digits.front() == '.' || (digits.front() >= '0' && digits.front() <= '9')))
+        return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> parseInteger(std::string_view text) {
+    std::string_view body = text;
+    if (!body.empty() && body.front() == '+') {
+        body.remove_prefix(1);
+        if (!body.empty() && body.front() == '-') return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (ec != std::errc() || body.empty() || end != body.data() + body.size()) return std::nullopt;
+    return value;
+}
+
+std::string formatDouble(double value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string formatInteger(long long value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
 }
 
 }  // namespace lumeck

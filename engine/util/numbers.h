@@ -9,6 +9,12 @@
 
 namespace lumeck {
 
+// Locale-independent number text: "." as the decimal point always.
+std::optional<double> parseDouble(std::string_view text);  // whole text must parse
+std::optional<long long> parseInteger(std::string_view text);
+std::string formatDouble(double value);  // shortest round-trip form
+std::string formatInteger(long long value);
+
 int minOf(int a, int b);
 int maxOf(int a, int b);
 

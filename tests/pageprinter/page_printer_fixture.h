@@ -5,8 +5,8 @@
 #pragma once
 
 #include "pageprinter/page_printer.h"
-#include "platform/printers/printers.h"
-#include "platform/printers/virtual_printers.h"
+#include "printers/printers.h"
+#include "printers/virtual_printers.h"
 #include "printers/printer_fixture.h"
 
 #include <gtest/gtest.h>

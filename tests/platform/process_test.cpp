@@ -125,34 +125,4 @@ TEST(CreateTempFile, IsAtomicNewAndPrivate) {
     fs::remove(path);
 }
 
-TEST(NumberText, ParseDoubleTakesOnlyWholeDecimalText) {
-    const std::pair<const char*, double> good[] = {
-        {"1.5", 1.5}, {"-2", -2}, {"+3", 3}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000}, {"1E-2", 0.01}, {"0", 0},
-    };
-    for (const auto& [text, value] : good) {
-        ASSERT_TRUE(parseDouble(text).has_value()) << text;
-        EXPECT_DOUBLE_EQ(*parseDouble(text), value) << text;
-    }
-    for (const char* bad : {"", " 1", "1 ", "1,5", "abc", "inf", "nan", "-inf", "0x10", "+-1", "--1", "1e", ".", "+", "1e999"})
-        EXPECT_FALSE(parseDouble(bad).has_value()) << bad;
-}
-
-TEST(NumberText, ParseIntegerTakesOnlyWholeIntegers) {
-    EXPECT_EQ(parseInteger("42"), 42);
-    EXPECT_EQ(parseInteger("-42"), -42);
-    EXPECT_EQ(parseInteger("+42"), 42);
-    for (const char* bad : {"", "4.2", " 4", "4 ", "+-4", "x", "99999999999999999999"})
-        EXPECT_FALSE(parseInteger(bad).has_value()) << bad;
-}
-
-TEST(NumberText, FormatRoundTripsWithAPoint) {
-    EXPECT_EQ(formatDouble(1.5), "1.5");
-    EXPECT_EQ(formatDouble(-0.25), "-0.25");
-    EXPECT_EQ(formatDouble(100), "100");
-    for (double v : {0.1, 1.0 / 3, 123456.789, 1e-300, -7e22})
-        EXPECT_EQ(parseDouble(formatDouble(v)), v) << formatDouble(v);
-    EXPECT_EQ(formatInteger(-1234567890123LL), "-1234567890123");
-    EXPECT_EQ(formatInteger(0), "0");
-}
-
 }  // namespace

@@ -1,8 +1,8 @@
 // The CUPS backend. The CupsBackend cases need a scheduler with a queue and
 // run only from tests/e2e/cups_print.sh (LUMECK_CUPS_E2E=1), which starts a
 // private one and checks what it received.
-#include "platform/printers/cups_printers.h"
-#include "platform/printers/papers.h"
+#include "printers/cups_printers.h"
+#include "printers/papers.h"
 
 #include "printer_fixture.h"
 

@@ -1,6 +1,6 @@
 // The INI file of virtual printers: parsing and the default printer's
 // write-back.
-#include "platform/printers/virtual_printers.h"
+#include "printers/virtual_printers.h"
 
 #include <gtest/gtest.h>
 

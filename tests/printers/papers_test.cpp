@@ -1,5 +1,5 @@
 // The device-mode paper table and the page geometry of a device mode.
-#include "platform/printers/papers.h"
+#include "printers/papers.h"
 
 #include <gtest/gtest.h>
 

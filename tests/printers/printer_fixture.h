@@ -1,8 +1,8 @@
 // A temporary folder with a printers.ini, installed as the printer system.
 #pragma once
 
-#include "platform/printers/printers.h"
-#include "platform/printers/virtual_printers.h"
+#include "printers/printers.h"
+#include "printers/virtual_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The printer system from the environment and the current printer object.
 #include "printer_fixture.h"
 
-#include "platform/printers/papers.h"
+#include "printers/papers.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "report/output.h"
 #include "platform/messages.h"
 #include "platform/metafile.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "pageprinter/page_printer.h"
 #include "pageprinter/page_printer_state.h"
-#include "platform/printers/printers.h"
-#include "platform/printers/virtual_printers.h"
+#include "printers/printers.h"
+#include "printers/virtual_printers.h"
 #include "printers/printer_fixture.h"
 #include "report/interpreter.h"
 #include "report/output.h"

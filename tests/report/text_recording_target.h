@@ -9,7 +9,7 @@
 #include "report/output.h"
 #include "report/text.h"
 #include "platform/metafile.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 #include "report/printer_settings.h"
 
 #include <gtest/gtest.h>

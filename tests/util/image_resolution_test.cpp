@@ -1,6 +1,6 @@
 #include "util/image_resolution.h"
 
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

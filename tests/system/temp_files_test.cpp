@@ -1,12 +1,10 @@
-// Environment variables and temporary files.
-#include "util/environment.h"
-#include "util/temp_files.h"
+// Temporary files.
+#include "system/temp_files.h"
 
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -19,21 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(EnvVar, SetAndReadBack) {
-    EXPECT_EQ(setEnvVar("LUMECK_UTIL_TEST_VAR", "a value"), 0);
-    EXPECT_EQ(getEnvVar("LUMECK_UTIL_TEST_VAR"), "a value");
-    EXPECT_EQ(setEnvVar("LUMECK_UTIL_TEST_VAR", ""), 0);
-    EXPECT_EQ(getEnvVar("LUMECK_UTIL_TEST_VAR"), "");
-    EXPECT_EQ(getEnvVar("LUMECK_UTIL_TEST_VAR_NEVER_SET"), "");
-}
-
-TEST(EnvVar, InvalidNamesGiveTheSystemErrorCode) {
-    EXPECT_EQ(setEnvVar("", "x"), EINVAL);
-    EXPECT_EQ(setEnvVar("A=B", "x"), EINVAL);
-    EXPECT_EQ(setEnvVar(std::string("A\0B", 3), "x"), EINVAL);
-    EXPECT_EQ(getEnvVar("A"), "");
-}
-
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,10 +25,10 @@ protected:
         if (hadTmpdir_) saved_ = saved;
         folder_ = fs::path(tempFolder()) / ("lumeck-util-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
-        setEnvVar("TMPDIR", folder_.string() + "/");
+        ::setenv("TMPDIR", (folder_.string() + "/").c_str(), 1);
     }
     void TearDown() override {
-        if (hadTmpdir_) setEnvVar("TMPDIR", saved_);
+        if (hadTmpdir_) ::setenv("TMPDIR", saved_.c_str(), 1);
         else ::unsetenv("TMPDIR");
         fs::remove_all(folder_);
     }
@@ -81,7 +64,7 @@ TEST_F(TempFolder, ShortPrefixesAndSlashesStayInTheFolder) {
 }
 
 TEST_F(TempFolder, AMissingTemporaryFolderIsAClearError) {
-    setEnvVar("TMPDIR", (folder_ / "missing").string());
+    ::setenv("TMPDIR", (folder_ / "missing").string().c_str(), 1);
     try {
         makeTempFileName("~lP");
         FAIL() << "no error";

@@ -1,9 +1,9 @@
 #include "printer_default.h"
 
-#include "strings.h"
+#include "util/strings.h"
 
 #include "platform/messages.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 
 namespace lumeck {
 

@@ -1,7 +1,7 @@
-#include "util/printer_default.h"
+#include "system/printer_default.h"
 
 #include "platform/messages.h"
-#include "platform/printers/printers.h"
+#include "printers/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 // device mode, its metrics and the running job.
 #pragma once
 
-#include "../canvas.h"
+#include "platform/canvas.h"
 
 #include <cstdint>
 #include <memory>

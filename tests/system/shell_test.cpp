@@ -1,8 +1,8 @@
-#include "util/shell.h"
+#include "system/shell.h"
 
 #include "platform/messages.h"
 
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 #include <QTimer>
 
