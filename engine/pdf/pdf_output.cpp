@@ -1,7 +1,10 @@
 #include "pdf_output.h"
+#include "pdf_writer.h"
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -188,7 +191,15 @@ private:
 
 }  // namespace
 
+namespace {
+std::atomic<int> g_streamLevel{6};
+}  // namespace
+
+void setCompressionLevel(int level) { g_streamLevel.store(std::clamp(level, 1, 9)); }
+int compressionLevel() { return g_streamLevel.load(); }
+
 std::string deflateBytes(std::string_view data, int level) {
+    if (level < 0) level = compressionLevel();
     thread_local Deflater deflater;
     z_stream& zs = deflater.stream(level);
     std::string out;

@@ -32,8 +32,10 @@ void appendUtf16BE(std::string& out, char32_t cp);
 // mark, as a hex string, from UTF-8.
 std::string pdfTextString(std::string_view utf8);
 
-// zlib-compresses data (Flate, as PDF's FlateDecode reads it).
-std::string deflateBytes(std::string_view data, int level = 6);
+// zlib-compresses data (Flate, as PDF's FlateDecode reads it) at the
+// given level, or at the process's stream level (compressionLevel of
+// pdf_writer.h) when none is given.
+std::string deflateBytes(std::string_view data, int level = -1);
 
 class ObjectFile {
 public:

@@ -53,6 +53,11 @@ struct PageSetup {
     int originY = 0;
 };
 
+// The zlib level (1 fastest .. 9 smallest) at which every writer of the
+// process compresses its streams.
+void setCompressionLevel(int level);
+int compressionLevel();
+
 class PdfWriter {
 public:
     // Opens the file for writing; throws std::runtime_error when it cannot.
