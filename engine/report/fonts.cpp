@@ -136,7 +136,7 @@ TagResult doTagCharset(Interpreter& interp, const std::string&) {
 
 TagResult doTagAngle(Interpreter& interp, const std::string& tagText) {
     if (interp.tagName().rfind("ANGLE=", 0) != 0) return TagResult::NotMine;
-    interp.position.alignMode = ' ';
+    interp.position.alignMode = AlignMode::None;
     endRotation(interp);
     std::string degrees = tagText.substr(tagText.find('=') + 1);
     if (degrees.empty() || !isNumber(degrees)) return TagResult::Accepted;  // the rotation just ends

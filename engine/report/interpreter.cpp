@@ -343,7 +343,7 @@ void Interpreter::startLine() {
         position.currentX = geometry.leftOffset;
         frame.indent = 0;
         frame.keptIndent = 0;
-        position.alignMode = ' ';
+        position.alignMode = AlignMode::None;
     }
     position.currentY += lineStep();
 }
@@ -433,7 +433,8 @@ bool Interpreter::runLines() {
             const std::size_t end = stop == rest.end() ? std::string_view::npos : std::size_t(stop - rest.begin());
             const std::string run = restoreEscapes(rest.substr(0, end));
             const bool collect = !ruler.rulerOpen &&
-                                 (position.alignMode == 'J' || position.alignMode == 'C' || position.alignMode == 'R');
+                                 (position.alignMode == AlignMode::Justify || position.alignMode == AlignMode::Center ||
+                                  position.alignMode == AlignMode::Right);
             if (collect) {
                 partLines.push_back(TPartLine{currentFont(*this), run, 0, 0});
             } else {

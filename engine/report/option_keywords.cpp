@@ -301,7 +301,7 @@ R kwOrientation(Interpreter& i, const std::string&) {
 }
 
 R kwUnits(Interpreter& i, const std::string&) {
-    i.geometry.unitsMode = i.tagValue() == "MM" ? 'M' : 'I';
+    i.geometry.unitsMode = i.tagValue() == "MM" ? LengthUnit::Millimetres : LengthUnit::Inches;
     return Accepted;
 }
 
@@ -323,8 +323,8 @@ R kwFonts(Interpreter& i, const std::string&) {
 }
 
 R kwAlign(Interpreter& i, const std::string&) {
-    if (i.tagValue() == "BASE") i.position.textAlign = "B";
-    else if (i.tagValue() == "TOP") i.position.textAlign = "T";
+    if (i.tagValue() == "BASE") i.position.textAlign = TextAlign::Baseline;
+    else if (i.tagValue() == "TOP") i.position.textAlign = TextAlign::Top;
     return Accepted;
 }
 
@@ -496,14 +496,14 @@ void Interpreter::exportSegment(const std::string& tagText) {
     const std::string value = tagText.size() > 7 ? firstChars(tagText.substr(7), 999) : std::string();
     const auto fields = items(value);
     exportBatch.pendingPath = portablePath(fields[0]);
-    exportBatch.exportFormat = 5;
+    exportBatch.exportFormat = ExportFormat::TrueColor;
     for (std::size_t f = 1; f < fields.size(); ++f) {
         const std::string field = asciiUpper(fields[f]);
-        if (field == "BW") exportBatch.exportFormat = 0;
-        else if (field == "GRAY16") exportBatch.exportFormat = 1;
-        else if (field == "GRAY" || field == "GRAY256") exportBatch.exportFormat = 2;
-        else if (field == "COLOR16") exportBatch.exportFormat = 3;
-        else if (field == "COLOR256") exportBatch.exportFormat = 4;
+        if (field == "BW") exportBatch.exportFormat = ExportFormat::BlackWhite;
+        else if (field == "GRAY16") exportBatch.exportFormat = ExportFormat::Gray16;
+        else if (field == "GRAY" || field == "GRAY256") exportBatch.exportFormat = ExportFormat::Gray256;
+        else if (field == "COLOR16") exportBatch.exportFormat = ExportFormat::Color16;
+        else if (field == "COLOR256") exportBatch.exportFormat = ExportFormat::Color256;
         else if (field.rfind("WIDTH=", 0) == 0) {
             if (auto n = parseInteger(field.substr(6)); n && *n > 0 && *n <= INT_MAX)
                 processState().exportWidth = int(*n);

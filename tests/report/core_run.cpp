@@ -141,7 +141,7 @@ TEST_F(ReportRunTest, OptionKeywordsLeaveTheOutputClosed) {
     EXPECT_EQ(PagePrnt::PrinterCopies, 3);
     EXPECT_FALSE(interp.output.copiesFromDialog);
     EXPECT_TRUE(interp.merge.on);
-    EXPECT_EQ(interp.position.textAlign, "B");
+    EXPECT_EQ(interp.position.textAlign, TextAlign::Baseline);
     EXPECT_TRUE(interp.doTag("B"));  // any other tag opens it
     EXPECT_TRUE(interp.output.outputOpen);
     interp.endRun();
@@ -178,7 +178,7 @@ TEST_F(ReportRunTest, OptionKeywordValues) {
     EXPECT_TRUE(interp.doTag("COPIES=4"));
     EXPECT_EQ(PagePrnt::PrinterCopies, 4);
     EXPECT_TRUE(interp.doTag("UNITS=inch"));
-    EXPECT_EQ(interp.geometry.unitsMode, 'I');
+    EXPECT_EQ(interp.geometry.unitsMode, LengthUnit::Inches);
     EXPECT_TRUE(interp.doTag("MODAL=YES"));  // the viewer program ignores MODAL=
     EXPECT_FALSE(interp.runAbandoned);
     interp.endRun();
@@ -335,8 +335,8 @@ TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     EXPECT_FALSE(interp.output.colorWanted);
     EXPECT_TRUE(interp.previewOptions.showMail);
     EXPECT_FALSE(interp.previewOptions.lockToolbars);
-    EXPECT_EQ(interp.position.textAlign, "T");
-    EXPECT_EQ(interp.geometry.unitsMode, 'I');
+    EXPECT_EQ(interp.position.textAlign, TextAlign::Top);
+    EXPECT_EQ(interp.geometry.unitsMode, LengthUnit::Inches);
     EXPECT_FALSE(interp.ruler.excelOn);
     EXPECT_TRUE(interp.mail.outlookChannel);
     EXPECT_TRUE(interp.text.searchEnabled);
@@ -345,7 +345,7 @@ TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     EXPECT_FALSE(interp.runAbandoned);
     EXPECT_EQ(interp.html.title, "Morvane");
     EXPECT_EQ(interp.pdf.pdfFontMode, "TT");
-    EXPECT_EQ(interp.exportBatch.exportFormat, 5);
+    EXPECT_EQ(interp.exportBatch.exportFormat, ExportFormat::TrueColor);
     EXPECT_EQ(interp.previewOptions.windowState, "F");
     EXPECT_EQ(interp.output.totalPages, 1);
     EXPECT_EQ(PagePrnt::PrinterCopies, 1);
