@@ -154,6 +154,8 @@ TEST_F(CupsBackend, DefaultGoesToTheUsersLpoptions) {
     EXPECT_FALSE(printerSystem().setDefaultPrinter("no-such-queue"));
 }
 
+// Three pages of a two-sided job with raw data before and after drawing:
+// the script checks that the pages reach the queue as one document.
 TEST_F(CupsBackend, DuplexJobWithRawDataKeepsItsSheets) {
     Printer& p = printer();
     p.title = "Lumeck e2e duplex raw";
