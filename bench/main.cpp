@@ -1,16 +1,17 @@
-// lumeck_bench [PAGES] [--phase record|print|direct]
+// lumeck_bench [PAGES] [--phase record|print|progress|direct]
 //
 // Renders a generated report of PAGES pages (default 1000; 60 lines of text
 // in three fonts with a few tags per line) and prints how many pages per
 // second each way of output reaches and the peak memory per page:
 //   record  the pages recorded by the page printer only (PRINT=NO)
 //   print   recorded, then printed at the end of the run to a virtual printer
+//   progress  as print, with the print progress dialog shown
 //   direct  straight to the virtual printer (PRINT=DIRECT)
 // Without --phase every phase runs in a process of its own, so that each
 // peak memory is its own.
 #include "report_generator.h"
 
-#include "pageprinter/page_printer.h"
+#include "pageprinter/page_document.h"
 #include "platform/process.h"
 #include "util/numbers.h"
 #include "report/interpreter.h"
@@ -36,11 +37,13 @@ namespace {
 struct Phase {
     const char* name;
     const char* options;
+    bool progress = false;  // the print progress dialog is shown
 };
 
 constexpr Phase phases[] = {
     {"record", "<PRINT=NO>"},
     {"print", ""},
+    {"progress", "", true},
     {"direct", "<PRINT=DIRECT>"},
 };
 
@@ -76,8 +79,7 @@ int runPhase(const Phase& phase, int pages, int argc, char** argv) {
         interp.reportFileName = report.string();
         lumeck::PagePrnt::ReportFileName = report.string();
         interp.viewerMode = true;
-        lumeck::ensurePagePrinter(interp);
-        interp.pagePrinter->ShowProgress = false;
+        lumeck::ensurePageDocument(interp).ShowProgress = phase.progress;
         interp.FillFile();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
         } else if (auto n = lumeck::parseInteger(a); n && *n > 0 && *n <= 1000000) {
             pages = int(*n);
         } else {
-            std::cerr << "usage: lumeck_bench [PAGES] [--phase record|print|direct]\n";
+            std::cerr << "usage: lumeck_bench [PAGES] [--phase record|print|progress|direct]\n";
             return 2;
         }
     }

@@ -5,7 +5,7 @@
 #include "fonts_charsets.h"
 #include "interpreter.h"
 #include "pageprinter/mul_div.h"
-#include "pageprinter/page_printer.h"
+#include "pageprinter/page_document.h"
 #include "util/numbers.h"
 
 #include <charconv>
@@ -18,7 +18,7 @@ namespace {
 // True when the canvas is the page printer's recording canvas: the page
 // printer then keeps the font for the pages that follow.
 bool drawsOnPagePrinter(const Interpreter& interp) {
-    return interp.pagePrinter && interp.canvas && interp.canvas == interp.pagePrinter->GetPageCanvas();
+    return interp.pageDocument && interp.canvas && interp.canvas == interp.pageDocument->GetPageCanvas();
 }
 
 template <typename Change>
@@ -56,7 +56,7 @@ void setCurrentFont(Interpreter& interp, Font font) {
     font.height = fontHeightFor(font.size, interp.geometry.dpiY);
     if (interp.text.rotationActive) interp.text.fontBeforeRotation = font;
     if (drawsOnPagePrinter(interp))
-        interp.pagePrinter->SetFont(font);
+        interp.pageDocument->SetFont(font);
     else if (interp.canvas)
         interp.canvas->setFont(font);
 }

@@ -10,7 +10,7 @@
 #include "printer_settings_tables.h"
 #include "run_hooks.h"
 
-#include "pageprinter/page_printer.h"
+#include "pageprinter/page_document.h"
 #include "pageprinter/page_printer_state.h"
 #include "platform/deliverable.h"
 #include "platform/process.h"
@@ -306,13 +306,13 @@ R kwUnits(Interpreter& i, const std::string&) {
 }
 
 R kwDuplex(Interpreter& i, const std::string&) {
-    if (i.pagePrinter) i.pagePrinter->Duplex = i.tagValue();
+    if (i.pageDocument) i.pageDocument->Duplex = i.tagValue();
     setDuplex(i, i.tagValue());
     return Accepted;
 }
 
 R kwNoDuplex(Interpreter& i, const std::string&) {
-    if (i.pagePrinter) i.pagePrinter->Duplex = "NO";
+    if (i.pageDocument) i.pageDocument->Duplex = "NO";
     setDuplex(i, "NO");
     return Accepted;
 }

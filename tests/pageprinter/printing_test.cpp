@@ -2,8 +2,9 @@
 // ticket and the PDF the printer wrote.
 #include "page_printer_fixture.h"
 
-#include "pageprinter/print_progress.h"
+#include "pageprinter/print_progress_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +13,13 @@
 
 namespace lumeck::test {
 namespace {
+
+// The print progress dialog on the screen, if there is one.
+TPPPrnPrgDlg* progressDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dlg = qobject_cast<TPPPrnPrgDlg*>(w)) return dlg;
+    return nullptr;
+}
 
 class Printing : public PagePrinterTest {
 protected:
@@ -73,7 +81,7 @@ TEST_F(Printing, CollatedCopiesRepeatTheDocument) {
     EXPECT_EQ(valueOf(t, "pages"), "6");
     EXPECT_EQ(pdfPages("laser"), "one | two | three | one | two | three");
     EXPECT_FALSE(pp.Busy);
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
 }
 
 TEST_F(Printing, UncollatedCopiesRepeatEachPage) {
@@ -316,13 +324,13 @@ TEST_F(Printing, CancelEndsTheJobAndRestoresTheCopyCount) {
         printer().setCopies(4);
         // The user presses Cancel while page 2 is being sent.
         pp.OnBeforePaint = [&](TPagePrinter& sender, Canvas&, const Rect&) {
-            if (sender.ProgressDialog && sender.ProgressDialog->lblPageNumber->text().startsWith("Page 2"))
-                sender.ProgressDialog->btnCancel->click();
+            if (progressDialog() && progressDialog()->lblPageNumber->text().startsWith("Page 2"))
+                progressDialog()->btnCancel->click();
         };
         EXPECT_FALSE(pp.Print());
         EXPECT_FALSE(printer().printing());
         EXPECT_EQ(printer().copies(), 4);
-        EXPECT_EQ(pp.ProgressDialog, nullptr);
+        EXPECT_EQ(progressDialog(), nullptr);
         EXPECT_FALSE(pp.Busy);
         const int job = abortOnCancel ? 3 : 1;  // each round prints two jobs
         const std::string t = ticket("laser", job);
@@ -343,7 +351,7 @@ TEST_F(Printing, WithoutCancelButtonAPrintCannotBeCancelled) {
     pp.ShowCancel = false;
     bool hidden = false;
     pp.OnBeforePaint = [&](TPagePrinter& sender, Canvas&, const Rect&) {
-        hidden = sender.ProgressDialog && sender.ProgressDialog->btnCancel->isHidden();
+        hidden = progressDialog() && progressDialog()->btnCancel->isHidden();
         sender.CancelClick();  // would cancel if the loop looked at it
         sender.CancelRequested = false;
     };
@@ -372,7 +380,7 @@ TEST_F(Printing, APrinterErrorReachesTheCallerWithTheStateCleanedUp) {
     installNoPrinter();  // the printer is gone before the job starts
     EXPECT_THROW(pp.Print(), PrinterError);
     EXPECT_FALSE(pp.Busy);
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
 }
 
 TEST_F(Printing, AnErrorWhileDrawingAbortsTheJob) {
@@ -426,8 +434,8 @@ TEST_F(Printing, ProgressDialogShowsTheJobAndClosesAtTheFinishMarker) {
     pp.SetCopies(2);
     PagePrnt::CancelText = "Abbrechen";
     pp.UpdateProgress("", 1, 1, 3);
-    ASSERT_NE(pp.ProgressDialog, nullptr);
-    TPPPrnPrgDlg& dlg = *pp.ProgressDialog;
+    ASSERT_NE(progressDialog(), nullptr);
+    TPPPrnPrgDlg& dlg = *progressDialog();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_FALSE(dlg.isModal());
     EXPECT_EQ(dlg.windowTitle(), "Report");
@@ -443,22 +451,22 @@ TEST_F(Printing, ProgressDialogShowsTheJobAndClosesAtTheFinishMarker) {
     dlg.btnCancel->click();
     EXPECT_TRUE(pp.CancelRequested);
     pp.UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
 }
 
 TEST_F(Printing, ProgressDialogWithoutCancelIsShorterAndNeverShownWithoutProgress) {
     TPagePrinter pp;
     pp.ShowCancel = false;
     pp.UpdateProgress("x", 1, 1, 1);
-    ASSERT_NE(pp.ProgressDialog, nullptr);
-    EXPECT_FALSE(pp.ProgressDialog->btnCancel->isEnabled());
-    EXPECT_TRUE(pp.ProgressDialog->btnCancel->isHidden());
-    EXPECT_EQ(pp.ProgressDialog->height(), 98 * pp.ProgressDialog->logicalDpiY() / 96);
+    ASSERT_NE(progressDialog(), nullptr);
+    EXPECT_FALSE(progressDialog()->btnCancel->isEnabled());
+    EXPECT_TRUE(progressDialog()->btnCancel->isHidden());
+    EXPECT_EQ(progressDialog()->height(), 98 * progressDialog()->logicalDpiY() / 96);
     pp.ShowProgress = false;
     pp.UpdateProgress("x", 1, 1, 1);  // closes it
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
     pp.UpdateProgress("x", 1, 1, 1);
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(Recording, BeginDocFreesEarlierPagesWithTheirAreasAndControls) {
     pp.NewPage();
     auto area = std::make_unique<TSensitive>();
     QPointer<QWidget> control = new QWidget(&pp);
-    area->Control = control;
+    pp.Overlay(*area).Control = control;
     pp.GetPage(2)->Areas.push_back(std::move(area));
     pp.EndDoc();
     ASSERT_EQ(pp.GetPageCount(), 2);
@@ -419,7 +419,7 @@ TEST_F(Recording, ShowingAnotherPageDropsTheControlsOfTheShownOneAndKeepsValues)
     auto area = std::make_unique<TSensitive>();
     area->Value = "typed";
     QPointer<QWidget> control = new QWidget(&pp);
-    area->Control = control;
+    pp.Overlay(*area).Control = control;
     pp.GetPage(1)->Areas.push_back(std::move(area));
     pp.SetPageNumber(2);
     EXPECT_TRUE(control.isNull());

@@ -195,6 +195,7 @@ TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
         {"<PREVIEW=ZOOMTOWIDTH>", zZoomToWidth, 0}, {"<PREVIEW>", zZoomToFit, 0},
         {"<Preview=150,NORMAL>", zZoomValue, 150}, {"<PREVIEW=0>", zZoomToFit, 0},
     };
+    ensurePagePrinter(interp);  // the preview form's page printer shows the pages
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         previewsShown = 0;
@@ -202,9 +203,9 @@ TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
         unsigned percent = 0;
         interp.showPreview = [&](Interpreter& i) {
             ++previewsShown;
-            ASSERT_NE(i.pagePrinter, nullptr);
-            type = i.pagePrinter->ZoomType;
-            percent = i.pagePrinter->GetZoomPercent();
+            ASSERT_NE(i.pageWidget, nullptr);
+            type = i.pageWidget->ZoomType;
+            percent = i.pageWidget->GetZoomPercent();
         };
         run(std::string(c.tag) + "x");
         EXPECT_EQ(previewsShown, 1);
@@ -356,12 +357,12 @@ TEST_F(ReportRunTest, ResetCollatesThePagePrinterAgain) {
     // A run that printed uncollated leaves the page printer so; the next
     // run starts collated.
     run("x");
-    ASSERT_NE(interp.pagePrinter, nullptr);
-    interp.pagePrinter->SetCollate(false);
-    interp.pagePrinter->Duplex = "LONG";
+    ASSERT_NE(interp.pageDocument, nullptr);
+    interp.pageDocument->SetCollate(false);
+    interp.pageDocument->Duplex = "LONG";
     interp.resetInterpreter();
-    EXPECT_TRUE(interp.pagePrinter->GetCollate());
-    EXPECT_EQ(interp.pagePrinter->Duplex, "");
+    EXPECT_TRUE(interp.pageDocument->GetCollate());
+    EXPECT_EQ(interp.pageDocument->Duplex, "");
     interp.endRun();
 }
 
