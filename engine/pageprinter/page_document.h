@@ -173,7 +173,6 @@ public:
     // What shows the progress of prints; the progress dialog unless another
     // is set. nullptr: nothing is shown.
     void SetPrintProgress(std::unique_ptr<TPrintProgress> progress);
-    TPrintProgress* GetPrintProgress() const { return progress_.get(); }
 
     // ---- views ----------------------------------------------------------
     void AddObserver(TPageDocumentObserver* observer);

@@ -52,7 +52,6 @@ public:
     ~TPagePrinter() override;
 
     TPageDocument& Document() const { return *document_; }
-    const std::shared_ptr<TPageDocument>& SharedDocument() const { return document_; }
 
     // Called by the owner once it has set the component's properties. A
     // document the widget made itself is loaded with it (Loaded of the
