@@ -1,0 +1,95 @@
+#include "phase_run.h"
+
+#include "pageprinter/page_printer.h"
+#include "pdf/pdf_writer.h"
+#include "preview/progress_window.h"
+#include "report/interpreter.h"
+#include "report/output.h"
+#include "util/numbers.h"
+
+#include <QApplication>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace lumeck::bench {
+
+namespace {
+
+// The peak resident set of this program since it started (getrusage would
+// also count the bench's, from before the exec).
+long peakKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    throw std::runtime_error("no VmHWM in /proc/self/status");
+}
+
+std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The memory a recorded page takes: Metafile::byteSize() where the engine
+// has it, otherwise what a copy of the page takes on the heap (a copy holds
+// its buffers without spare capacity, as a finished page does).
+template <class Page>
+double recordedBytes(const Page& page) {
+    if constexpr (requires { page.byteSize(); }) {
+        return double(page.byteSize());
+    } else {
+        const std::size_t before = heapInUse();
+        const Page copy(page);
+        return double(heapInUse() - before + sizeof copy);
+    }
+}
+
+double meanRecordedBytes(const TPagePrinter& pages) {
+    const int count = pages.PageList.Count();
+    if (count == 0) return 0;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) sum += recordedBytes(pages.PageList.Items(i)->Picture);
+    return sum / count;
+}
+
+}  // namespace
+
+int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (zlibLevel > 0) pdf::setCompressionLevel(zlibLevel);
+    const long before = peakKiB();
+    const auto start = std::chrono::steady_clock::now();
+    Interpreter interp;
+    interp.reportFileName = report;
+    PagePrnt::ReportFileName = report;
+    interp.viewerMode = true;
+    interp.progressFactory = makeRenderProgress;
+    TPagePrinter& pages = ensurePagePrinter(interp);
+    pages.ShowProgress = true;
+    interp.FillFile();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long peak = peakKiB();  // before the pages are measured: a copy of one must not count
+    // The numbers are written locale-free: QApplication has set the user's locale.
+    std::cout << "seconds=" << formatDouble(seconds) << " peak_kib=" << formatInteger(peak)
+              << " before_kib=" << formatInteger(before) << " pages=" << formatInteger(pages.PageList.Count())
+              << " page_bytes=" << formatDouble(meanRecordedBytes(pages)) << "\n";
+    return 0;
+}
+
+std::map<std::string, double> parseFigures(const std::string& line) {
+    std::map<std::string, double> figures;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos) continue;
+        if (auto value = parseDouble(std::string_view(word).substr(eq + 1))) figures[word.substr(0, eq)] = *value;
+    }
+    return figures;
+}
+
+}  // namespace lumeck::bench

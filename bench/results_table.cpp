@@ -1,0 +1,52 @@
+#include "results_table.h"
+
+#include <cstdio>
+#include <string>
+
+namespace lumeck::bench {
+
+namespace {
+
+// printf formatting into a string; the bench runs in the "C" locale.
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    std::string text(std::size_t(std::snprintf(nullptr, 0, pattern, args...)), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, args...);
+    return text;
+}
+
+std::string orDash(const std::optional<double>& value, const char* pattern) {
+    return value ? format(pattern, *value) : std::string("-");
+}
+
+std::string goalsText(const std::vector<GoalCheck>& goals) {
+    std::string text;
+    for (const GoalCheck& g : goals) {
+        if (!text.empty()) text += ", ";
+        text += (g.met ? "PASS " : "MISS ") + g.what;
+    }
+    return text;
+}
+
+}  // namespace
+
+void printTable(std::ostream& out, const std::vector<Row>& rows, double referenceSeconds) {
+    const char* columns = "%-42s %6s %8s %9s %10s %9s %7s %10s %9s  %s\n";
+    out << format(columns, "phase", "pages", "wall s", "pages/s", "peak KiB", "KiB/page", "ratio", "PDF B/page",
+                  "page B", "goal");
+    for (const Row& r : rows) {
+        if (!r.failure.empty()) {
+            out << format("%-42s %6d  failed: ", r.label.c_str(), r.pages) << r.failure << "\n";
+            continue;
+        }
+        const std::optional<double> ratio =
+            referenceSeconds > 0 ? std::optional<double>(r.seconds / referenceSeconds) : std::nullopt;
+        out << format(columns, r.label.c_str(), std::to_string(r.pages).c_str(), format("%.3f", r.seconds).c_str(),
+                      format("%.1f", r.seconds > 0 ? r.pages / r.seconds : 0.0).c_str(),
+                      std::to_string(r.peakKiB).c_str(), orDash(r.kibPerPage, "%.2f").c_str(),
+                      orDash(ratio, "%.3f").c_str(), orDash(r.pdfBytesPerPage, "%.0f").c_str(),
+                      orDash(r.pageBytes, "%.0f").c_str(), goalsText(r.goals).c_str());
+    }
+}
+
+}  // namespace lumeck::bench
