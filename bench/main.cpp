@@ -5,28 +5,39 @@
 // one table with a goal column (PASS or MISS).
 //
 // The input is the plain report: PAGES pages (default 1000) of 60 lines of
-// 80 printable ASCII characters with form feeds between them; enscript
-// reads the same text (Courier 12 at 6 lines an inch on A4, as we print it)
-// and ps2pdf turns its PostScript into PDF, the two as one pipeline. Each of
-// our phases runs in a process of its own, as the viewer runs a report (the
-// rendering progress window and the print progress dialog shown, offscreen),
-// printing to a virtual printer in a temporary folder:
-//   record                  the pages recorded only (PRINT=NO)
-//   record, style change    the same words, each inside a style, colour or
-//                           size tag, recorded only
-//   record and print        recorded, then printed at the end of the run, at
-//                           zlib level 1 and 6 (and the default, if another)
-//   direct                  straight to the printer (PRINT=DIRECT), at PAGES
-//                           and at 4 x PAGES pages: memory must stay flat
-//   three fonts with tags   the tagged report of the older bench, recorded
-//                           and printed
-// Columns: the run's wall seconds (ours: the report run in its process;
-// theirs: both processes from start to end), pages a second, the peak
-// resident set (theirs: the sum of both processes', measured by GNU time), what the run added to
-// it a page, the ratio of the wall time to enscript+ps2pdf's, the PDF's
-// bytes a page and the bytes of a recorded page. Every PDF is checked to
-// hold the pages it should. The goals may not be met: a MISS does not
-// change the exit code, a phase that fails does.
+// 80 printable ASCII characters with form feeds between them. enscript
+// reads the same text and sets the same pages (Courier 12 at 6 lines an
+// inch on A4, the columns where ours stand); ps2pdf turns its PostScript
+// into PDF, the two as one pipeline. Each of our phases runs in a process
+// of its own, so that its peak memory is its own, and runs the report as the
+// viewer does (the rendering progress window and the print progress dialog
+// shown, offscreen) to a virtual printer in a temporary folder:
+//   record                   the pages recorded only (PRINT=NO)
+//   record, style change     the same words, each inside a style, colour or
+//                            size tag, recorded only
+//   record and print         recorded, then printed at the end of the run,
+//                            at zlib level 1 and 6 (and the default, if other)
+//   direct                   straight to the printer (PRINT=DIRECT), at PAGES
+//                            and at 4 x PAGES pages: memory must stay flat
+//   three fonts with tags    the tagged report of the older bench, recorded
+//                            and printed
+// Every PDF is checked to hold the pages it should. The goals may not be
+// met yet: a MISS leaves the exit code 0; a phase that fails makes it 1.
+//
+// How the figures are measured:
+//   wall s      ours: the report run (FillFile) in its process; theirs: from
+//               the start of enscript to the end of both processes
+//   process s   from the start of the process to its end (ours: without the
+//               page sizes measured after the run)
+//   peak KiB    the process's peak resident set (VmHWM); theirs: the sum of
+//               both processes' peaks, as GNU time reports them
+//   KiB/page    what the run added to the peak, a page
+//   ratio       wall s over enscript+ps2pdf's
+//   PDF B/page  the size of the PDF written over its pages
+//   page B      a recorded page's memory: Metafile::byteSize() where the
+//               engine has it, otherwise the heap a copy of the page takes
+//   flat        the rise of direct printing's peak from PAGES to 4 x PAGES
+//               pages, a page
 //
 // --runs K runs every phase K times and keeps the fastest run of each.
 // --phase REPORT [--zlib L] runs one report in this process and writes its
@@ -81,8 +92,8 @@ constexpr double wallRatioGoal = 0.125;     // record and print against enscript
 constexpr double plainPageGoal = 6000;      // bytes of a recorded plain text page
 constexpr double styledPageGoal = 20000;    // bytes of a page with a style change on every word
 // Direct printing is flat when four times the pages raise its peak by less
-// than this a page: the writer keeps a few offsets a page, nothing of the
-// page itself.
+// than this a page: room for the PDF writer's few object offsets a page,
+// none for anything of the page itself (several KiB compressed).
 constexpr double flatKiBPerPageGoal = 0.5;
 
 std::string formatted(const char* pattern, double value) {
@@ -281,7 +292,7 @@ private:
                                      "--baselineskip=0", "--margins=7:0:8:8", "--output=-", text.string()}),
                 "time", timed(ps2pdfPeak, {"ps2pdf", "-", ps2pdfOut.string()}), errors.string());
             if (!f.ok) throw std::runtime_error(f.failure + ": " + readFile(errors));
-            row.seconds = f.seconds;
+            row.seconds = row.processSeconds = f.seconds;
             row.peakKiB = peakFromTime(enscriptPeak) + peakFromTime(ps2pdfPeak);
             row.pdfBytesPerPage = pdfBytesPerPage(ps2pdfOut, pages_);
         });
@@ -299,6 +310,7 @@ private:
             auto figures = parseFigures(f.output);
             if (!figures.count("seconds")) throw std::runtime_error("no figures in \"" + f.output + "\"");
             row.seconds = figures["seconds"];
+            row.processSeconds = f.seconds - figures["measuring_seconds"];
             row.peakKiB = long(figures["peak_kib"]);
             row.kibPerPage = (figures["peak_kib"] - figures["before_kib"]) / phase.pages;
             if (!phase.prints) {

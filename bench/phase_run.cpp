@@ -63,7 +63,8 @@ int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
     QApplication app(argc, argv);
     if (zlibLevel > 0) pdf::setCompressionLevel(zlibLevel);
     const long before = peakKiB();
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     Interpreter interp;
     interp.reportFileName = report;
     PagePrnt::ReportFileName = report;
@@ -72,12 +73,15 @@ int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
     TPagePrinter& pages = ensurePagePrinter(interp);
     pages.ShowProgress = true;
     interp.FillFile();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = Clock::now();
     const long peak = peakKiB();  // before the pages are measured: a copy of one must not count
+    const double pageBytes = meanRecordedBytes(pages);
+    const double measuring = std::chrono::duration<double>(Clock::now() - end).count();
     // The numbers are written locale-free: QApplication has set the user's locale.
-    std::cout << "seconds=" << formatDouble(seconds) << " peak_kib=" << formatInteger(peak)
+    std::cout << "seconds=" << formatDouble(std::chrono::duration<double>(end - start).count())
+              << " measuring_seconds=" << formatDouble(measuring) << " peak_kib=" << formatInteger(peak)
               << " before_kib=" << formatInteger(before) << " pages=" << formatInteger(pages.PageList.Count())
-              << " page_bytes=" << formatDouble(meanRecordedBytes(pages)) << "\n";
+              << " page_bytes=" << formatDouble(pageBytes) << "\n";
     return 0;
 }
 

@@ -10,9 +10,10 @@ namespace lumeck::bench {
 
 // Runs the report, then writes its figures as one line of key=value words
 // to standard output: seconds (the run), peak_kib and before_kib (the peak
-// resident set after and before the run), pages (recorded pages) and
-// page_bytes (the mean size of a recorded page). zlibLevel 0 keeps the
-// PDF writers' default level.
+// resident set after and before the run), pages (recorded pages),
+// page_bytes (the mean size of a recorded page) and measuring_seconds (the
+// time the page sizes took, which is no part of the process's own time).
+// zlibLevel 0 keeps the PDF writers' default level.
 int runPhase(const std::string& report, int zlibLevel, int argc, char** argv);
 
 // The figures of such a line; a word without "=" or a number is ignored.
