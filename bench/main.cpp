@@ -82,10 +82,13 @@ constexpr const char* usage =
     "and of a page with a style change on every word, and the PDF bytes a page.\n"
     "Every phase runs in a process of its own; the goal column says PASS or MISS.\n"
     "\n"
-    "  PAGES         pages of the report (default 1000)\n"
-    "  --runs K      run every phase K times and keep the fastest (default 1)\n"
-    "  --phase REPORT  run one report here and print its figures (used by the bench)\n"
-    "  --zlib L      with --phase: the PDF writers' zlib level\n";
+    "  PAGES            pages of the report (default 1000)\n"
+    "  --runs K         run every phase K times and keep the fastest (default 1)\n"
+    "  --phase REPORT   run one report in this process and print its figures\n"
+    "                   (how the bench runs each phase)\n"
+    "  --zlib L         with --phase: the PDF writers' zlib level, 1 to 9\n"
+    "\n"
+    "How each figure is measured is told under the table.\n";
 
 // The goals.
 constexpr double wallRatioGoal = 0.125;     // record and print against enscript+ps2pdf
@@ -237,6 +240,13 @@ public:
                              pages_}));
 
         printTable(log, rows, reference);
+        log << "\nwall s: the report run in its process (ours), both processes from start to end (theirs);\n"
+               "process s: from the start of the process(es) to the end; ratio: wall s over enscript+ps2pdf's;\n"
+               "peak KiB: the peak resident set (ours: VmHWM; theirs: the sum of both, by GNU time);\n"
+               "KiB/page: what the run added to the peak, a page; PDF B/page: the PDF's size over its pages;\n"
+               "page B: a recorded page, by "
+            << recordedPageMeasure() << "; flat: the rise of the peak from " << pages_ << " to " << 4 * pages_
+            << " pages, a page.\n";
         log << "\nload average " << loadAverage() << " at the end\n";
         return std::all_of(rows.begin(), rows.end(), [](const Row& r) { return r.failure.empty(); });
     }

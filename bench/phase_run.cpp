@@ -35,12 +35,15 @@ std::size_t heapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
+template <class Page>
+concept TellsItsSize = requires(const Page& page) { page.byteSize(); };
+
 // The memory a recorded page takes: Metafile::byteSize() where the engine
 // has it, otherwise what a copy of the page takes on the heap (a copy holds
 // its buffers without spare capacity, as a finished page does).
 template <class Page>
 double recordedBytes(const Page& page) {
-    if constexpr (requires { page.byteSize(); }) {
+    if constexpr (TellsItsSize<Page>) {
         return double(page.byteSize());
     } else {
         const std::size_t before = heapInUse();
@@ -58,6 +61,10 @@ double meanRecordedBytes(const TPagePrinter& pages) {
 }
 
 }  // namespace
+
+const char* recordedPageMeasure() {
+    return TellsItsSize<Metafile> ? "Metafile::byteSize()" : "the heap a copy of the page takes";
+}
 
 int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
     QApplication app(argc, argv);

@@ -16,6 +16,10 @@ namespace lumeck::bench {
 // zlibLevel 0 keeps the PDF writers' default level.
 int runPhase(const std::string& report, int zlibLevel, int argc, char** argv);
 
+// How page_bytes is measured: "Metafile::byteSize()" where the engine has
+// it, else "the heap a copy of the page takes".
+const char* recordedPageMeasure();
+
 // The figures of such a line; a word without "=" or a number is ignored.
 std::map<std::string, double> parseFigures(const std::string& line);
 

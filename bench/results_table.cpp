@@ -48,9 +48,6 @@ void printTable(std::ostream& out, const std::vector<Row>& rows, double referenc
                       orDash(ratio, "%.3f").c_str(), orDash(r.pdfBytesPerPage, "%.0f").c_str(),
                       orDash(r.pageBytes, "%.0f").c_str(), goalsText(r.goals).c_str());
     }
-    out << "\nwall s: the report run in its process (ours), both processes from start to end (theirs);\n"
-           "process s: from the start of the process to its end; ratio: wall s over enscript+ps2pdf's;\n"
-           "KiB/page: what the run added to the peak resident set, a page; page B: a recorded page.\n";
 }
 
 }  // namespace lumeck::bench
