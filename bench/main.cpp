@@ -99,12 +99,6 @@ constexpr double styledPageGoal = 20000;    // bytes of a page with a style chan
 // none for anything of the page itself (several KiB compressed).
 constexpr double flatKiBPerPageGoal = 0.5;
 
-std::string formatted(const char* pattern, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
-
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -125,8 +119,8 @@ std::string loadAverage() {
     return one + " " + five + " " + fifteen;
 }
 
-// The one PDF a phase printed into the folder, checked to hold `pages`
-// pages; its bytes a page. Throws when there is none or it is wrong.
+// The PDF's bytes a page, once it is checked to hold `pages` pages; throws
+// when it cannot be read or holds another number.
 double pdfBytesPerPage(const fs::path& pdf, int pages) {
     QPDF document;
     document.processFile(pdf.c_str());
@@ -169,8 +163,9 @@ struct Phase {
 class Bench {
 public:
     Bench(int pages, int runs) : pages_(pages), runs_(runs) {
-        folder_ = fs::temp_directory_path() / ("lumeck-bench-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
+        std::string pattern = (fs::temp_directory_path() / "lumeck-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder in " + pattern);
+        folder_ = pattern;
         fs::create_directories(out());
         writeFile(folder_ / "printers.ini",
                   "[Bench Printer]\ndpi = 600\npaper = A4\noffset = 100,100\nbins = Upper=1,Lower=2\n"
@@ -200,11 +195,11 @@ public:
         const std::optional<double> theirPdf = rows.back().pdfBytesPerPage;
 
         Row plain = ours({"record", report("record", plainReport(pages_, "<PRINT=NO>")), pages_, 0, false});
-        if (plain.pageBytes) check(plain, *plain.pageBytes <= plainPageGoal, "page<=6 KB");
+        if (plain.pageBytes) check(plain, *plain.pageBytes <= plainPageGoal, format("page<=%g KB", plainPageGoal / 1000));
         rows.push_back(plain);
         Row styled = ours({"record, style change on every word",
                            report("style", styleChangeReport(pages_, "<PRINT=NO>")), pages_, 0, false});
-        if (styled.pageBytes) check(styled, *styled.pageBytes <= styledPageGoal, "page<=20 KB");
+        if (styled.pageBytes) check(styled, *styled.pageBytes <= styledPageGoal, format("page<=%g KB", styledPageGoal / 1000));
         rows.push_back(styled);
 
         // Record and print at zlib levels 1 and 6; the goals are those of the
@@ -217,7 +212,7 @@ public:
                             printed, pages_, level});
             if (level == defaultLevel && row.failure.empty()) {
                 check(row, reference > 0 && row.seconds / reference <= wallRatioGoal,
-                      "ratio<=" + formatted("%.3f", wallRatioGoal));
+                      "ratio<=" + format("%.3f", wallRatioGoal));
                 check(row, theirPdf && row.pdfBytesPerPage && *row.pdfBytesPerPage <= *theirPdf,
                       "PDF<=enscript+ps2pdf");
             }
@@ -232,8 +227,8 @@ public:
         if (direct.failure.empty() && directLong.failure.empty()) {
             const double growth = double(directLong.peakKiB - direct.peakKiB) / (longPages - pages_);
             check(directLong, growth <= flatKiBPerPageGoal,
-                  "flat (" + formatted("%+.3f", growth) + " KiB/page from " + std::to_string(pages_) + " to " +
-                      std::to_string(longPages) + " pages, <=" + formatted("%.1f", flatKiBPerPageGoal) + ")");
+                  "flat (" + format("%+.3f", growth) + " KiB/page from " + std::to_string(pages_) + " to " +
+                      std::to_string(longPages) + " pages, <=" + format("%.1f", flatKiBPerPageGoal) + ")");
         }
         rows.push_back(directLong);
         rows.push_back(ours({"record and print, three fonts with tags", report("tagged", taggedReport(pages_, "")),
@@ -325,7 +320,7 @@ private:
             row.kibPerPage = (figures["peak_kib"] - figures["before_kib"]) / phase.pages;
             if (!phase.prints) {
                 if (figures["pages"] != phase.pages)
-                    throw std::runtime_error("recorded " + formatted("%.0f", figures["pages"]) + " pages");
+                    throw std::runtime_error("recorded " + format("%.0f", figures["pages"]) + " pages");
                 row.pageBytes = figures["page_bytes"];
             } else {
                 row.pdfBytesPerPage = pdfBytesPerPage(onlyPdfIn(out()), phase.pages);

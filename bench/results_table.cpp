@@ -1,19 +1,10 @@
 #include "results_table.h"
 
-#include <cstdio>
 #include <string>
 
 namespace lumeck::bench {
 
 namespace {
-
-// printf formatting into a string; the bench runs in the "C" locale.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    std::string text(std::size_t(std::snprintf(nullptr, 0, pattern, args...)), '\0');
-    std::snprintf(text.data(), text.size() + 1, pattern, args...);
-    return text;
-}
 
 std::string orDash(const std::optional<double>& value, const char* pattern) {
     return value ? format(pattern, *value) : std::string("-");

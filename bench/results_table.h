@@ -2,12 +2,22 @@
 // held to, PASS or MISS.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace lumeck::bench {
+
+// printf formatting into a string; the bench's own process keeps the "C"
+// locale, so numbers have a decimal point.
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    std::string text(std::size_t(std::snprintf(nullptr, 0, pattern, args...)), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, args...);
+    return text;
+}
 
 struct GoalCheck {
     std::string what;  // the goal, short: "ratio<=0.125"
