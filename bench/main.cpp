@@ -19,25 +19,19 @@
 //                            at zlib level 1 and 6 (and the default, if other)
 //   direct                   straight to the printer (PRINT=DIRECT), at PAGES
 //                            and at 4 x PAGES pages: memory must stay flat
-//   three fonts with tags    the tagged report of the older bench, recorded
-//                            and printed
-// Every PDF is checked to hold the pages it should. The goals may not be
-// met yet: a MISS leaves the exit code 0; a phase that fails makes it 1.
+//   three fonts with tags    lines in three fonts with style, colour and size
+//                            tags, recorded and printed
+// Every PDF is checked to hold the pages it should.
 //
-// How the figures are measured:
-//   wall s      ours: the report run (FillFile) in its process; theirs: from
-//               the start of enscript to the end of both processes
-//   process s   from the start of the process to its end (ours: without the
-//               page sizes measured after the run)
-//   peak KiB    the process's peak resident set (VmHWM); theirs: the sum of
-//               both processes' peaks, as GNU time reports them
-//   KiB/page    what the run added to the peak, a page
-//   ratio       wall s over enscript+ps2pdf's
-//   PDF B/page  the size of the PDF written over its pages
-//   page B      a recorded page's memory: Metafile::byteSize() where the
-//               engine has it, otherwise the heap a copy of the page takes
-//   flat        the rise of direct printing's peak from PAGES to 4 x PAGES
-//               pages, a page
+// The goals: recording and printing (at the default zlib level) takes at
+// most 0.125 of enscript+ps2pdf's wall time and writes a PDF no larger a
+// page than theirs; direct printing stays flat in memory; a recorded plain
+// page takes at most 6 KB and a page with a style change on every word at
+// most 20 KB. They may not be met yet: a MISS leaves the exit code 0; a
+// phase that fails makes it 1.
+//
+// How each figure is measured is in the notes printed under the table
+// (`notes` below).
 //
 // --runs K runs every phase K times and keeps the fastest run of each.
 // --phase REPORT [--zlib L] runs one report in this process and writes its
@@ -90,6 +84,18 @@ constexpr const char* usage =
     "\n"
     "How each figure is measured is told under the table.\n";
 
+// How the figures are measured, printed under the table.
+constexpr const char* notes[] = {
+    "wall s      ours: the report run in its process; theirs: both processes, start to end",
+    "process s   from the start of the process(es) to the end (ours: less the page sizes' measuring)",
+    "CPU s       user and system time of the run, or of both processes (by GNU time): load moves it less",
+    "pages/s     pages over wall s",
+    "peak KiB    the peak resident set (ours: VmHWM; theirs: the sum of both processes', by GNU time)",
+    "KiB/page    what the run added to the peak, a page",
+    "ratio       wall s over enscript+ps2pdf's",
+    "PDF B/page  the PDF's size over its pages (every PDF is checked to hold them)",
+};
+
 // The goals.
 constexpr double wallRatioGoal = 0.125;     // record and print against enscript+ps2pdf
 constexpr double plainPageGoal = 6000;      // bytes of a recorded plain text page
@@ -131,15 +137,28 @@ double pdfBytesPerPage(const fs::path& pdf, int pages) {
     return double(fs::file_size(pdf)) / pages;
 }
 
-// The figure GNU time wrote last into the file.
-long peakFromTime(const fs::path& file) {
+// What GNU time measured of one program: its peak resident set and the
+// processor time it took.
+struct TimeFigures {
+    long peakKiB = 0;
+    double cpuSeconds = 0;
+};
+
+// The last line GNU time wrote into the file, in the format below.
+constexpr const char* timeFormat = "%M %U %S";
+TimeFigures readTimeFigures(const fs::path& file) {
     std::istringstream lines(readFile(file));
     std::string last;
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) last = line;
-    const auto kib = lumeck::parseInteger(last);
-    if (!kib) throw std::runtime_error("no peak memory in " + file.string());
-    return long(*kib);
+    std::istringstream words(last);
+    std::string peak, user, system;
+    words >> peak >> user >> system;
+    const auto kib = lumeck::parseInteger(peak);
+    const auto userSeconds = lumeck::parseDouble(user), systemSeconds = lumeck::parseDouble(system);
+    if (!kib || !userSeconds || !systemSeconds)
+        throw std::runtime_error("no figures of GNU time in " + file.string() + ": " + last);
+    return {long(*kib), *userSeconds + *systemSeconds};
 }
 
 fs::path onlyPdfIn(const fs::path& folder) {
@@ -235,13 +254,11 @@ public:
                              pages_}));
 
         printTable(log, rows, reference);
-        log << "\nwall s: the report run in its process (ours), both processes from start to end (theirs);\n"
-               "process s: from the start of the process(es) to the end; ratio: wall s over enscript+ps2pdf's;\n"
-               "peak KiB: the peak resident set (ours: VmHWM; theirs: the sum of both, by GNU time);\n"
-               "KiB/page: what the run added to the peak, a page; PDF B/page: the PDF's size over its pages;\n"
-               "page B: a recorded page, by "
-            << recordedPageMeasure() << "; flat: the rise of the peak from " << pages_ << " to " << 4 * pages_
-            << " pages, a page.\n";
+        log << "\n";
+        for (const char* note : notes) log << note << "\n";
+        log << "page B      a recorded page, by " << recordedPageMeasure() << "\n"
+            << "flat        the rise of direct printing's peak from " << pages_ << " to " << 4 * pages_
+            << " pages, a page\n";
         log << "\nload average " << loadAverage() << " at the end\n";
         return std::all_of(rows.begin(), rows.end(), [](const Row& r) { return r.failure.empty(); });
     }
@@ -279,10 +296,10 @@ private:
     Row competitor(const fs::path& text) {
         const fs::path ps2pdfOut = folder_ / "enscript.pdf";
         const fs::path errors = folder_ / "enscript.err";
-        const fs::path enscriptPeak = folder_ / "enscript.peak", ps2pdfPeak = folder_ / "ps2pdf.peak";
-        // GNU time measures each one's peak resident set (in KiB).
-        auto timed = [](const fs::path& peakFile, std::vector<std::string> command) {
-            command.insert(command.begin(), {"--format=%M", "--output=" + peakFile.string()});
+        const fs::path enscriptTime = folder_ / "enscript.time", ps2pdfTime = folder_ / "ps2pdf.time";
+        // GNU time measures each one's peak resident set and processor time.
+        auto timed = [](const fs::path& figures, std::vector<std::string> command) {
+            command.insert(command.begin(), {std::string("--format=") + timeFormat, "--output=" + figures.string()});
             return command;
         };
         return fastest("enscript+ps2pdf", pages_, [&](Row& row) {
@@ -293,12 +310,14 @@ private:
             // pages: 60 lines leave room on the page.
             const Finished f = runPipeline(
                 "time",
-                timed(enscriptPeak, {"enscript", "--quiet", "--no-header", "--media=A4", "--font=Courier12",
+                timed(enscriptTime, {"enscript", "--quiet", "--no-header", "--media=A4", "--font=Courier12",
                                      "--baselineskip=0", "--margins=7:0:8:8", "--output=-", text.string()}),
-                "time", timed(ps2pdfPeak, {"ps2pdf", "-", ps2pdfOut.string()}), errors.string());
+                "time", timed(ps2pdfTime, {"ps2pdf", "-", ps2pdfOut.string()}), errors.string());
             if (!f.ok) throw std::runtime_error(f.failure + ": " + readFile(errors));
             row.seconds = row.processSeconds = f.seconds;
-            row.peakKiB = peakFromTime(enscriptPeak) + peakFromTime(ps2pdfPeak);
+            const TimeFigures enscript = readTimeFigures(enscriptTime), ps2pdf = readTimeFigures(ps2pdfTime);
+            row.peakKiB = enscript.peakKiB + ps2pdf.peakKiB;
+            row.cpuSeconds = enscript.cpuSeconds + ps2pdf.cpuSeconds;
             row.pdfBytesPerPage = pdfBytesPerPage(ps2pdfOut, pages_);
         });
     }
@@ -316,6 +335,7 @@ private:
             if (!figures.count("seconds")) throw std::runtime_error("no figures in \"" + f.output + "\"");
             row.seconds = figures["seconds"];
             row.processSeconds = f.seconds - figures["measuring_seconds"];
+            row.cpuSeconds = figures["cpu_seconds"];
             row.peakKiB = long(figures["peak_kib"]);
             row.kibPerPage = (figures["peak_kib"] - figures["before_kib"]) / phase.pages;
             if (!phase.prints) {

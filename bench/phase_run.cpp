@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +29,13 @@ long peakKiB() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     throw std::runtime_error("no VmHWM in /proc/self/status");
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 std::size_t heapInUse() {
@@ -72,6 +80,7 @@ int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
     const long before = peakKiB();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    const double cpuStart = cpuSeconds();
     Interpreter interp;
     interp.reportFileName = report;
     PagePrnt::ReportFileName = report;
@@ -81,12 +90,13 @@ int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
     pages.ShowProgress = true;
     interp.FillFile();
     const auto end = Clock::now();
+    const double cpu = cpuSeconds() - cpuStart;
     const long peak = peakKiB();  // before the pages are measured: a copy of one must not count
     const double pageBytes = meanRecordedBytes(pages);
     const double measuring = std::chrono::duration<double>(Clock::now() - end).count();
     // The numbers are written locale-free: QApplication has set the user's locale.
     std::cout << "seconds=" << formatDouble(std::chrono::duration<double>(end - start).count())
-              << " measuring_seconds=" << formatDouble(measuring) << " peak_kib=" << formatInteger(peak)
+              << " cpu_seconds=" << formatDouble(cpu) << " measuring_seconds=" << formatDouble(measuring) << " peak_kib=" << formatInteger(peak)
               << " before_kib=" << formatInteger(before) << " pages=" << formatInteger(pages.PageList.Count())
               << " page_bytes=" << formatDouble(pageBytes) << "\n";
     return 0;

@@ -9,7 +9,8 @@
 namespace lumeck::bench {
 
 // Runs the report, then writes its figures as one line of key=value words
-// to standard output: seconds (the run), peak_kib and before_kib (the peak
+// to standard output: seconds and cpu_seconds (the run's wall and
+// processor time), peak_kib and before_kib (the peak
 // resident set after and before the run), pages (recorded pages),
 // page_bytes (the mean size of a recorded page) and measuring_seconds (the
 // time the page sizes took, which is no part of the process's own time).

@@ -30,6 +30,7 @@ struct Row {
     std::string failure;  // why the phase has no figures; empty when it ran
     double seconds = 0;         // the run: ours in its process, theirs the pipeline
     double processSeconds = 0;  // from the start of the process(es) to the end
+    double cpuSeconds = 0;      // processor time, user and system
     long peakKiB = 0;
     std::optional<double> kibPerPage;       // what the run added to the peak, a page
     std::optional<double> pdfBytesPerPage;  // the PDF written, a page
