@@ -8,8 +8,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +25,36 @@ std::string readAll(const std::string& path) {
     s << in.rdbuf();
     return s.str();
 }
+
+// The reports of process pid in folder: "lumeck-crash-<pid>-<random>.txt".
+std::vector<std::string> reportsOf(const std::string& folder, pid_t pid) {
+    const std::regex name("lumeck-crash-" + std::to_string(pid) + "-[0-9a-f]{16}\\.txt");
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path().string());
+    return found;
+}
+
+// The text of the one report of process pid in folder.
+std::string reportOf(const std::string& folder, pid_t pid) {
+    const auto found = reportsOf(folder, pid);
+    return found.size() == 1 ? readAll(found[0]) : "(" + std::to_string(found.size()) + " reports)";
+}
+
+// Sets TMPDIR for one test and puts it back.
+struct ScopedTempFolder {
+    explicit ScopedTempFolder(const std::string& folder) {
+        if (const char* old = std::getenv("TMPDIR")) saved = old, hadOne = true;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~ScopedTempFolder() {
+        if (hadOne) ::setenv("TMPDIR", saved.c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        crash::setReport({}, {});
+    }
+    std::string saved;
+    bool hadOne = false;
+};
 
 TEST(CrashReporter, AFatalSignalWritesTheFilesThatExistAndTheDataLines) {
     QTemporaryDir dir;
@@ -41,7 +74,7 @@ TEST(CrashReporter, AFatalSignalWritesTheFilesThatExistAndTheDataLines) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);  // the process still ends as it would have
-    EXPECT_EQ(readAll(tmp + "/lumeck-crash-" + std::to_string(child) + ".txt"),
+    EXPECT_EQ(reportOf(tmp, child),
               "Lumeck crash report\nReason: fatal signal SIGSEGV (invalid memory access)\n[Files]\n" + report +
                   "\n[Data]\nVersion=9.39g\n#Pages=3\n");
 }
@@ -60,8 +93,52 @@ TEST(CrashReporter, AnUncaughtExceptionWritesAReport) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(readAll(tmp + "/lumeck-crash-" + std::to_string(child) + ".txt"),
+    EXPECT_EQ(reportOf(tmp, child),
               "Lumeck crash report\nReason: uncaught exception\n[Files]\n[Data]\nFileName=a.txt\n");
+}
+
+TEST(CrashReporter, AReportNeverFollowsALinkPlantedUnderItsName) {
+    QTemporaryDir dir;
+    const std::string tmp = dir.path().toStdString();
+    const std::string victim = tmp + "/victim.txt";
+    std::ofstream(victim) << "precious";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        crash::install();
+        crash::setReport({}, {"FileName=a.txt"});
+        // Links under the name the report is to take and under the plain
+        // per-process name.
+        const std::string path = crash::reportPath();
+        const std::string plain = tmp + "/lumeck-crash-" + std::to_string(::getpid()) + ".txt";
+        if (::symlink(victim.c_str(), path.c_str()) != 0) std::_Exit(2);
+        if (plain != path && ::symlink(victim.c_str(), plain.c_str()) != 0) std::_Exit(2);
+        std::raise(SIGSEGV);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not plant its links";
+    EXPECT_EQ(readAll(victim), "precious");
+}
+
+TEST(CrashReporter, EachReportIsANewFileUnderARandomNameThatOnlyItsOwnerReads) {
+    QTemporaryDir dir;
+    const std::string tmp = dir.path().toStdString();
+    ScopedTempFolder folder(tmp);
+    crash::setReport({}, {"FileName=a.txt"});
+    const std::string first = crash::reportPath();
+    ASSERT_TRUE(crash::writeReport("one"));
+    const std::string second = crash::reportPath();
+    ASSERT_TRUE(crash::writeReport("two"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(reportsOf(tmp, ::getpid()).size(), 2u);  // both named as the pattern says
+    EXPECT_EQ(readAll(first), "Lumeck crash report\nReason: one\n[Files]\n[Data]\nFileName=a.txt\n");
+    EXPECT_EQ(readAll(second), "Lumeck crash report\nReason: two\n[Files]\n[Data]\nFileName=a.txt\n");
+    struct stat st{};
+    ASSERT_EQ(::stat(first.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace
