@@ -645,7 +645,7 @@ bool Interpreter::mergeNext() {
     if (!merge.on) return false;
     if (merge.file && !merge.file->atEnd()) {
         merge.record = merge.file->readLine();
-        mergeRecord_ = MergeRecord(merge.header, merge.record);
+        mergeRecord_.setRecord(merge.record);
     }
     return true;
 }

@@ -407,7 +407,7 @@ std::size_t cutTag(std::string_view rest) {
     return close - 1;
 }
 
-MergeRecord::MergeRecord(std::string_view header, std::string_view record) : record_(record) {
+MergeRecord::MergeRecord(std::string_view header, std::string_view record) {
     for (std::size_t start = 0, n = 0;; ++n) {
         const std::size_t tab = header.find('\t', start);
         const std::string_view name =
@@ -417,6 +417,12 @@ MergeRecord::MergeRecord(std::string_view header, std::string_view record) : rec
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
+    setRecord(record);
+}
+
+void MergeRecord::setRecord(std::string_view record) {
+    record_ = record;
+    values_.clear();
     for (std::size_t start = 0;;) {
         const std::size_t tab = record_.find('\t', start);
         const std::size_t end = tab == std::string::npos ? record_.size() : tab;

@@ -118,6 +118,8 @@ class MergeRecord {
 public:
     MergeRecord() = default;
     MergeRecord(std::string_view header, std::string_view record);
+    // The next record under the same header.
+    void setRecord(std::string_view record);
     // The value of the first header field named name; empty when the record
     // has fewer fields; nullopt when no field has that name.
     std::optional<std::string_view> value(std::string_view name) const;
