@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lumeck {
 namespace {
@@ -56,22 +58,34 @@ struct ScopedTempFolder {
     bool hadOne = false;
 };
 
+// Runs body in a child process whose temporary folder is tmp and whose
+// crash reporter is installed; body ends the child (a fatal signal, an
+// uncaught exception). The child's pid (-1 when none could start) and its
+// wait status.
+std::pair<pid_t, int> crashInChild(const std::string& tmp, const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return {-1, 0};
+    if (child == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        crash::install();
+        body();
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return {-1, 0};
+    return {child, status};
+}
+
 TEST(CrashReporter, AFatalSignalWritesTheFilesThatExistAndTheDataLines) {
     QTemporaryDir dir;
     const std::string tmp = dir.path().toStdString();
     const std::string report = tmp + "/report.txt";
     std::ofstream(report) << "x";
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("TMPDIR", tmp.c_str(), 1);
-        crash::install();
+    const auto [child, status] = crashInChild(tmp, [&] {
         crash::setReport({report, tmp + "/missing.opt"}, {"Version=9.39g", "#Pages=3"});
         std::raise(SIGSEGV);
-        std::_Exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
+    ASSERT_GT(child, 0);
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);  // the process still ends as it would have
     EXPECT_EQ(reportOf(tmp, child),
@@ -82,16 +96,11 @@ TEST(CrashReporter, AFatalSignalWritesTheFilesThatExistAndTheDataLines) {
 TEST(CrashReporter, AnUncaughtExceptionWritesAReport) {
     QTemporaryDir dir;
     const std::string tmp = dir.path().toStdString();
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("TMPDIR", tmp.c_str(), 1);
-        crash::install();
+    const auto [child, status] = crashInChild(tmp, [] {
         crash::setReport({}, {"FileName=a.txt"});
         std::terminate();
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
+    ASSERT_GT(child, 0);
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(reportOf(tmp, child),
               "Lumeck crash report\nReason: uncaught exception\n[Files]\n[Data]\nFileName=a.txt\n");
@@ -102,11 +111,7 @@ TEST(CrashReporter, AReportNeverFollowsALinkPlantedUnderItsName) {
     const std::string tmp = dir.path().toStdString();
     const std::string victim = tmp + "/victim.txt";
     std::ofstream(victim) << "precious";
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("TMPDIR", tmp.c_str(), 1);
-        crash::install();
+    const auto [child, status] = crashInChild(tmp, [&] {
         crash::setReport({}, {"FileName=a.txt"});
         // Links under the name the report is to take and under the plain
         // per-process name.
@@ -115,10 +120,8 @@ TEST(CrashReporter, AReportNeverFollowsALinkPlantedUnderItsName) {
         if (::symlink(victim.c_str(), path.c_str()) != 0) std::_Exit(2);
         if (plain != path && ::symlink(victim.c_str(), plain.c_str()) != 0) std::_Exit(2);
         std::raise(SIGSEGV);
-        std::_Exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
+    ASSERT_GT(child, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not plant its links";
     EXPECT_EQ(readAll(victim), "precious");
 }
