@@ -108,7 +108,7 @@ TEST_F(OutputTest, PrintDialogOfPrinterKeepsTheCopiesItShowsOrIsGiven) {
     EXPECT_TRUE(interp.doTag("PRINTER=?"));
     EXPECT_EQ(PagePrnt::PrinterCopies, 3);
     startOutput(interp);
-    EXPECT_EQ(interp.pagePrinter->GetCopies(), 3u);
+    EXPECT_EQ(interp.pageDocument->GetCopies(), 3u);
     // ... and copies typed into it are the run's copies.
     ScopedModalHandler person([](QDialog& d) {
         dynamic_cast<PrintDialogBox&>(d).copiesBox->setValue(5);
@@ -117,7 +117,7 @@ TEST_F(OutputTest, PrintDialogOfPrinterKeepsTheCopiesItShowsOrIsGiven) {
     EXPECT_TRUE(interp.doTag("PRINTER=?"));
     EXPECT_EQ(PagePrnt::PrinterCopies, 5);
     startOutput(interp);
-    EXPECT_EQ(interp.pagePrinter->GetCopies(), 5u);
+    EXPECT_EQ(interp.pageDocument->GetCopies(), 5u);
 }
 
 TEST_F(OutputTest, HeadlessDialogsAnswerOkAndChangeNothing) {
