@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,10 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         // An error the run did not handle ends the program: the crash
         // report is written and the error is shown.
-        crash::writeReport(e.what());
+        const std::string crashReport = crash::reportPath();
+        const bool written = crash::writeReport(e.what());
         showMessage(caption, e.what(), MsgIcon::Error);
+        if (written) std::cerr << caption << ": crash report written to " << crashReport << "\n";
         return 1;
     }
     return 0;

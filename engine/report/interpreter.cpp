@@ -163,6 +163,10 @@ void Interpreter::FillFile() {
     try {
         runReport();
     } catch (...) {
+        // The crash report of this error names the run's files and data
+        // lines: they are taken before the clean-up frees them, and stay the
+        // report until the next run makes its own.
+        const std::vector<std::string> files = crashFiles_, data = crashData_;
         // Whatever ended the run, the next run of this process starts clean:
         // a direct print job is given up, then the clean-up runs.
         if (!endRunDone_) {
@@ -177,6 +181,7 @@ void Interpreter::FillFile() {
         }
         progress.reset();
         reportFile_.close();
+        crash::setReport(files, data);
         throw;
     }
 }
@@ -363,6 +368,7 @@ bool Interpreter::runLines() {
     // line even when it is empty (the empty line still moves down a line).
     bool lineReady = false;
     while (!reportFile_.atEnd() || !restEmpty() || lineReady) {
+        // A line is merged once, its pieces after form feeds included.
         if (restEmpty() && !lineReady) {
             setRest(readReportLine());
             merged = false;
@@ -385,11 +391,11 @@ bool Interpreter::runLines() {
                         break;
                     }
                     setRest(readReportLine());
+                    merged = false;
                     carry = lineStep();
                 } else {
                     ++pos;
                 }
-                merged = false;
                 newPage(*this);
                 if (canvas) canvas->setPen(Pen{pens.lineColor, pens.penWidth, pens.penStyle});
                 if (frame.inFrame && frame.autoBreak) continue;
@@ -423,7 +429,7 @@ bool Interpreter::runLines() {
             }
             // A text run.
             if (merge.on && !merged) {
-                setRest(mergeFields(rest, merge.header, merge.record));
+                setRest(mergeFields(rest, mergeRecord_));
                 merged = true;
                 continue;
             }
@@ -627,13 +633,20 @@ void Interpreter::openMergeInput(const std::string& path) {
         return;
     }
     merge.record = reader->readLine();
+    mergeRecord_ = MergeRecord(merge.header, merge.record);
 }
 
-void Interpreter::closeMergeInput() { merge = MergeInput{}; }
+void Interpreter::closeMergeInput() {
+    merge = MergeInput{};
+    mergeRecord_ = MergeRecord{};
+}
 
 bool Interpreter::mergeNext() {
     if (!merge.on) return false;
-    if (merge.file && !merge.file->atEnd()) merge.record = merge.file->readLine();
+    if (merge.file && !merge.file->atEnd()) {
+        merge.record = merge.file->readLine();
+        mergeRecord_.setRecord(merge.record);
+    }
     return true;
 }
 

@@ -226,6 +226,7 @@ private:
     bool crashListsExist_ = false;
     bool longLineWarned_ = false;
     LineReader reportFile_;
+    MergeRecord mergeRecord_;  // the fields of merge.header and merge.record
 };
 
 // How the preview window opens, from the zoom text of PREVIEW=:

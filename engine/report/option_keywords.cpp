@@ -271,8 +271,12 @@ R kwPrintDialog(Interpreter& i, const std::string&) {
 
 R kwCopies(Interpreter& i, const std::string&) {
     for (const std::string& item : items(i.tagValue())) {
-        if (item == "ALWAYS") i.output.copiesFromDialog = false;
-        else if (auto n = wholePart(item)) PagePrnt::PrinterCopies = *n;
+        if (item == "ALWAYS") {
+            i.output.copiesFromDialog = false;
+        } else if (auto n = wholePart(item)) {
+            // As X refuses them, a number no device mode can hold is no copy count.
+            if (*n >= 0 && *n <= deviceModeFieldMax) PagePrnt::PrinterCopies = *n;
+        }
     }
     return Accepted;
 }

@@ -44,6 +44,10 @@ public:
     // page begins the next job, which starts on the device mode then in
     // force. The default does nothing.
     virtual void restartJob(Interpreter& interp);
+    // Direct printing: the page being drawn is left out of the document
+    // when nothing is drawn on it yet (a printer change at the top of a
+    // page leaves no blank sheet). The default does nothing.
+    virtual void skipBlankPage();
     // Raw printer data for the page being drawn, sent before the next page
     // that reaches the printer; false when the target sends none.
     virtual bool sendRaw(std::string_view bytes);

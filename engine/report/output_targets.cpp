@@ -13,6 +13,7 @@ namespace lumeck {
 OutputTarget::~OutputTarget() = default;
 void OutputTarget::abandon(Interpreter&) {}
 void OutputTarget::restartJob(Interpreter&) {}
+void OutputTarget::skipBlankPage() {}
 bool OutputTarget::sendRaw(std::string_view) { return false; }
 
 namespace {
@@ -37,7 +38,8 @@ private:
 // when the PAGES= list names it; the job begins with the first page that
 // reaches the printer. So exactly the listed pages leave the printer: no
 // blank sheet follows the last one, a list that names no page prints
-// nothing, and a tray change ends the job without leaving a blank sheet.
+// nothing, and a tray change or a printer change ends the job without
+// leaving a blank sheet.
 class DirectPrintTarget : public OutputTarget {
 public:
     ~DirectPrintTarget() override {
@@ -64,6 +66,13 @@ public:
         ownsJob_ = false;
         startPage(interp);
         kept.applyTo(*canvas_);
+    }
+
+    void skipBlankPage() override {
+        canvas_.reset();  // completes the page
+        // A page with raw data waiting for it still goes out, so the data
+        // reaches the printer it was given for.
+        if (page_ && page_->isEmpty() && raw_.empty()) page_.reset();
     }
 
     void endDocument(Interpreter&) override {

@@ -86,6 +86,9 @@ bool selectPrinter(Interpreter& interp, const std::string& value) {
     // 1. The document on the old printer ends; the next drawing opens one
     // on the new printer.
     if (interp.output.outputOpen) {
+        // A page that nothing is drawn on yet goes on with the new printer:
+        // the old one gets no blank sheet for it.
+        if (interp.target) interp.target->skipBlankPage();
         endDocument(interp);
         interp.output.outputOpen = false;
     }
@@ -138,7 +141,12 @@ bool printDialog(Interpreter& interp) {
     if (runModal(box, QDialog::Accepted) != QDialog::Accepted) return false;
     TPageDocument& pages = ensurePageDocument(interp);
     choosePrinter(box.printerIndex());
-    if (out.copiesFromDialog) PagePrnt::PrinterCopies = box.copies();
+    if (out.copiesFromDialog) {
+        // The dialog's copies are the printer's copy count, which PRINTER=
+        // takes as the run's copies after the dialog.
+        PagePrnt::PrinterCopies = box.copies();
+        printer().setCopies(box.copies());
+    }
     switch (box.range()) {
         case PrintDialogBox::AllPages:
             pages.SetFromPage(1);

@@ -114,6 +114,25 @@ TEST_F(ReportRunTest, MergeNextWithoutADataFileIsDrawnAsText) {
     EXPECT_EQ(pages->textOf(1), "<MERGE-NEXT>{NAME}{NAME}");
 }
 
+TEST_F(ReportRunTest, EachPieceOfALineIsMergedOnce) {
+    write("names.tsv", "NAME\nSmith\n");
+    run("<MERGE-INPUT=names.tsv>A {NAME}\fB \\{NAME\\}");
+    EXPECT_EQ(pages->textOf(1), "A Smith");
+    EXPECT_EQ(pages->textOf(2), "B {NAME}");  // the escaped braces are not merged after the form feed
+}
+
+TEST_F(ReportRunTest, AValueThatBringsFormFeedsAndItsOwnFieldEndsAtTheBound) {
+    // Each substitution of {A} brings a form feed and one more {A}: the
+    // bound holds for the whole line, its pieces after the form feeds
+    // included.
+    write("r1.tsv", "A\n\f{A}{A}");
+    run("<MERGE-INPUT=r1.tsv>{A}");
+    ASSERT_EQ(pageCount(), mergeSubstitutionLimit + 1);
+    std::string rest;
+    for (int i = 0; i <= mergeSubstitutionLimit; ++i) rest += "{A}";
+    EXPECT_EQ(pages->textOf(pageCount()), rest);
+}
+
 TEST_F(ReportRunTest, OptionKeywordsLeaveTheOutputClosed) {
     write("names.tsv", "A\n1\n");
     interp.reportFileName = write("report.txt", "x");
@@ -182,6 +201,23 @@ TEST_F(ReportRunTest, OptionKeywordValues) {
     EXPECT_TRUE(interp.doTag("MODAL=YES"));  // the viewer program ignores MODAL=
     EXPECT_FALSE(interp.runAbandoned);
     interp.endRun();
+}
+
+TEST_F(ReportRunTest, CopiesAboveWhatADeviceModeHoldsAreNoCopyCount) {
+    // As X refuses them, COPIES= takes no count outside 0 to 32767.
+    interp.reportFileName = write("report.txt", "x");
+    interp.resetInterpreter();
+    for (const char* value : {"2000000000", "32768", "-1", "1e12"}) {
+        PagePrnt::PrinterCopies = 5;
+        EXPECT_TRUE(interp.doTag(std::string("COPIES=") + value)) << value;
+        EXPECT_EQ(PagePrnt::PrinterCopies, 5) << value;
+    }
+    EXPECT_TRUE(interp.doTag("COPIES=32767"));
+    EXPECT_EQ(PagePrnt::PrinterCopies, 32767);
+    EXPECT_TRUE(interp.doTag("COPIES=0"));
+    EXPECT_EQ(PagePrnt::PrinterCopies, 0);
+    interp.endRun();
+    PagePrnt::resetAll();
 }
 
 TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
@@ -322,6 +358,23 @@ TEST_F(ReportRunTest, MissingReportFileBoxUsesMessageOne) {
     EXPECT_FALSE(Interpreter::runUnderWay());
 }
 
+TEST_F(ReportRunTest, AReadErrorEndsTheRunWithAnInputOutputErrorAndPrintsNothing) {
+    // /proc/self/mem opens but fails on read.
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/unreadable.txt");
+    interp.reportFileName = folder + "/unreadable.txt";
+    EXPECT_THROW(interp.FillFile(), ReportIoError);
+    EXPECT_EQ(pages, nullptr);  // no page was begun
+    EXPECT_FALSE(Interpreter::runUnderWay());
+
+    // The message file, by LANG= and at the reset.
+    EXPECT_THROW(run("<LANG=unreadable.txt>never drawn"), ReportIoError);
+    EXPECT_EQ(pages, nullptr);
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/Lumeck.lng");
+    EXPECT_THROW(run("never drawn"), ReportIoError);
+    EXPECT_EQ(pages, nullptr);
+    EXPECT_EQ(previewsShown, 0);
+}
+
 TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     run("<PREVIEW=PDF><SILENT=TRUE><TOOLBAR=!MAIL><ALIGN=BASE><UNITS=MM><COLOR><PAGES=2>"
         "<EXCEL></OUTLOOK><LOCKTOOLBARS><SEARCH=NO><PRINTDIALOG=NO><COLLATE=FALSE>x");
@@ -427,6 +480,18 @@ TEST_F(ReportRunTest, EndRunRunsWhenTheRunEndsByAnException) {
     run("<Q>{NAME}");
     ASSERT_EQ(probes.size(), 1u);
     EXPECT_EQ(pages->textOf(1), "{NAME}");
+}
+
+TEST_F(ReportRunTest, TheCrashReportOfARunEndedByAnErrorNamesItsFilesAndDataLines) {
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/mem.tsv");
+    const std::string report = write("report.txt", "<MERGE-INPUT=mem.tsv>x");
+    interp.reportFileName = report;
+    EXPECT_THROW(interp.FillFile(), ReportIoError);
+    EXPECT_TRUE(interp.crashData().empty());  // the run's own lists are freed
+    EXPECT_EQ(crash::reportText("x"), "Lumeck crash report\nReason: x\n[Files]\n" + report +
+                                          "\n[Data]\nVersion=9.39g\n#Pages=1\nFileName=" + report + "\n");
+    run("y");  // the next run's report is its own
+    EXPECT_EQ(crash::reportText("x"), "Lumeck crash report\nReason: x\n[Files]\n[Data]\n");
 }
 
 TEST_F(ReportRunTest, ADirectPrintJobIsAbortedWhenTheRunEndsByAnException) {
