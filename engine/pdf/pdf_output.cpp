@@ -84,8 +84,18 @@ std::string pdfName(std::string_view name) {
     return out;
 }
 
-std::string pdfLiteral(std::string_view bytes) {
-    std::string out = "(";
+namespace {
+
+// How many bytes the byte takes in a literal string.
+int literalSize(unsigned char c) {
+    switch (c) {
+    case '(': case ')': case '\\': case '\n': case '\r': return 2;
+    default: return c < 32 ? 4 : 1;
+    }
+}
+
+void appendLiteral(std::string& out, std::string_view bytes) {
+    out += '(';
     for (unsigned char c : bytes) {
         switch (c) {
         case '(': case ')': case '\\': out += '\\'; out += char(c); break;
@@ -101,17 +111,36 @@ std::string pdfLiteral(std::string_view bytes) {
         }
     }
     out += ')';
-    return out;
 }
 
-std::string pdfHex(std::string_view bytes) {
+void appendHex(std::string& out, std::string_view bytes) {
     static const char* hex = "0123456789ABCDEF";
-    std::string out = "<";
+    out += '<';
     for (unsigned char c : bytes) {
         out += hex[c >> 4];
         out += hex[c & 15];
     }
     out += '>';
+}
+
+}  // namespace
+
+std::string pdfLiteral(std::string_view bytes) {
+    std::string out;
+    appendLiteral(out, bytes);
+    return out;
+}
+
+void appendString(std::string& out, std::string_view bytes) {
+    std::size_t literal = 0;
+    for (unsigned char c : bytes) literal += literalSize(c);
+    if (literal > 2 * bytes.size()) appendHex(out, bytes);
+    else appendLiteral(out, bytes);
+}
+
+std::string pdfHex(std::string_view bytes) {
+    std::string out;
+    appendHex(out, bytes);
     return out;
 }
 
