@@ -86,30 +86,28 @@ std::string pdfName(std::string_view name) {
 
 namespace {
 
-// How many bytes the byte takes in a literal string.
-int literalSize(unsigned char c) {
-    switch (c) {
-    case '(': case ')': case '\\': case '\n': case '\r': return 2;
-    default: return c < 32 ? 4 : 1;
-    }
-}
+// Bytes that a literal string writes as an escape.
+bool needsEscape(unsigned char c) { return c < 32 || c == '(' || c == ')' || c == '\\'; }
 
 void appendLiteral(std::string& out, std::string_view bytes) {
     out += '(';
-    for (unsigned char c : bytes) {
+    std::size_t plain = 0;  // the first byte not yet written
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!needsEscape(c)) continue;
+        out.append(bytes.data() + plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '(': case ')': case '\\': out += '\\'; out += char(c); break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
-        default:
-            if (c < 32) {
-                char buf[5] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7)), 0};
-                out += buf;
-            } else {
-                out += char(c);
-            }
+        default: {
+            const char octal[4] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7))};
+            out.append(octal, 4);
+        }
         }
     }
+    out.append(bytes.data() + plain, bytes.size() - plain);
     out += ')';
 }
 
@@ -132,8 +130,11 @@ std::string pdfLiteral(std::string_view bytes) {
 }
 
 void appendString(std::string& out, std::string_view bytes) {
+    // A literal is 1 byte a plain byte, 2 an escaped character, 4 an octal
+    // escape; a hex string 2 a byte.
     std::size_t literal = 0;
-    for (unsigned char c : bytes) literal += literalSize(c);
+    for (unsigned char c : bytes)
+        literal += !needsEscape(c) ? 1 : (c >= 32 || c == '\n' || c == '\r') ? 2 : 4;
     if (literal > 2 * bytes.size()) appendHex(out, bytes);
     else appendLiteral(out, bytes);
 }
