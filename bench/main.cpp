@@ -100,7 +100,7 @@ int runPhase(const Phase& phase, int pages, bool textReport, int argc, char** ar
     fs::remove_all(folder, ec);
 
     // Memory per page: what the run added to the peak, shared by its pages.
-    std::printf("%-7s %6d pages  %8.2f s  %9.1f pages/s  peak %8ld KiB  %7.2f KiB/page (%ld KiB before the run)",
+    std::printf("%-7s %6d pages  %8.3f s  %9.1f pages/s  peak %8ld KiB  %7.2f KiB/page (%ld KiB before the run)",
                 phase.name, pages, seconds, seconds > 0 ? pages / seconds : 0.0, peak,
                 double(peak - before) / pages, before);
     if (pdf > 0)
