@@ -40,7 +40,7 @@ void TextComposer::moveTo(std::string& content, const Matrix& tm) {
     const Matrix m = asWritten(tm);
     const bool sameAxes = m.a == line_.a && m.b == line_.b && m.c == line_.c && m.d == line_.d;
     const double det = m.a * m.d - m.b * m.c;
-    if (hasLine_ && sameAxes && det != 0) {
+    if (hasLine_ && sameAxes && det != 0 && std::isfinite(m.e - line_.e) && std::isfinite(m.f - line_.f)) {
         // Td moves the line origin by (tx, ty) of the line's own text space.
         const double dx = m.e - line_.e, dy = m.f - line_.f;
         if (dx == 0 && dy == 0) return;
