@@ -1,4 +1,4 @@
-// lumeck_bench [PAGES] [--phase record|print|direct] [--level 1-9] [--report mixed|text]
+// lumeck_bench [PAGES] [--phase record|print|progress|direct] [--level 1-9] [--report mixed|text]
 //
 // Renders a generated report of PAGES pages (default 1000; 60 lines of text:
 // "mixed" in three fonts with a few tags per line, the default, or "text",
@@ -6,6 +6,7 @@
 // second each way of output reaches and the peak memory per page:
 //   record  the pages recorded by the page printer only (PRINT=NO)
 //   print   recorded, then printed at the end of the run to a virtual printer
+//   progress  as print, with the print progress dialog shown
 //   direct  straight to the virtual printer (PRINT=DIRECT)
 // The printing phases also print the size of the PDF the virtual printer
 // wrote, with the zlib level of its streams (--level, else the writer's
@@ -13,7 +14,7 @@
 // that each peak memory is its own, the printing ones at levels 1 and 6.
 #include "report_generator.h"
 
-#include "pageprinter/page_printer.h"
+#include "pageprinter/page_document.h"
 #include "pdf/pdf_writer.h"
 #include "platform/process.h"
 #include "util/numbers.h"
@@ -40,11 +41,13 @@ namespace {
 struct Phase {
     const char* name;
     const char* options;
+    bool progress = false;  // the print progress dialog is shown
 };
 
 constexpr Phase phases[] = {
     {"record", "<PRINT=NO>"},
     {"print", ""},
+    {"progress", "", true},
     {"direct", "<PRINT=DIRECT>"},
 };
 
@@ -89,8 +92,7 @@ int runPhase(const Phase& phase, int pages, bool textReport, int argc, char** ar
         interp.reportFileName = report.string();
         lumeck::PagePrnt::ReportFileName = report.string();
         interp.viewerMode = true;
-        lumeck::ensurePagePrinter(interp);
-        interp.pagePrinter->ShowProgress = false;
+        lumeck::ensurePageDocument(interp).ShowProgress = phase.progress;
         interp.FillFile();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
     bool textReport = false;
     std::string only;
     auto usage = [] {
-        std::cerr << "usage: lumeck_bench [PAGES] [--phase record|print|direct] [--level 1-9] [--report mixed|text]\n";
+        std::cerr << "usage: lumeck_bench [PAGES] [--phase record|print|progress|direct] [--level 1-9] [--report mixed|text]\n";
         return 2;
     };
     for (int i = 1; i < argc; ++i) {

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     interp.forcePreview = forcePreview;
     interp.progressFactory = makeRenderProgress;
     try {
-        ensurePagePrinter(interp);  // the run's form and its page printer
+        ensurePageDocument(interp);  // the document of the run's form
         interp.FillFile();
     } catch (const std::exception& e) {
         // An error the run did not handle ends the program: the crash

@@ -5,11 +5,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <system_error>
 
 namespace lumeck::pdf {
+
+namespace {
+
+// A file error: with the system's reason when there is one, as a
+// std::system_error whose text reads: Cannot write the PDF file "x": No
+// space left on device.
+[[noreturn]] void throwFileError(const std::string& what, int error) {
+    if (error != 0) throw std::system_error(error, std::generic_category(), what);
+    throw std::runtime_error(what + ".");
+}
+
+}  // namespace
 
 void appendInteger(std::string& out, long long value) {
     char buf[24];
@@ -248,7 +262,7 @@ std::string deflateBytes(std::string_view data, int level) {
 
 ObjectFile::ObjectFile(const std::string& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) throw std::runtime_error("Cannot create the PDF file \"" + path + "\".");
+    if (!file_) throwFileError("Cannot create the PDF file \"" + path + "\"", errno);
     // The binary comment marks the file as binary for transfer programs.
     put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -269,8 +283,9 @@ void ObjectFile::put(std::string_view s) {
     if (!file_ || s.empty()) return;
     if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) {
         failed_ = true;
+        error_ = errno;
         close();
-        throw std::runtime_error("Cannot write the PDF file \"" + path_ + "\".");
+        throwFileError("Cannot write the PDF file \"" + path_ + "\"", error_);
     }
     offset_ += s.size();
 }
@@ -318,7 +333,7 @@ void ObjectFile::writeStream(int num, std::string_view dict, std::string_view da
 }
 
 void ObjectFile::finish(int root, int info, std::string_view id) {
-    if (failed_) throw std::runtime_error("Cannot write the PDF file \"" + path_ + "\".");
+    if (failed_) throwFileError("Cannot write the PDF file \"" + path_ + "\"", error_);
     if (!file_) return;
     for (size_t n = 1; n < offsets_.size(); ++n)
         if (offsets_[n] == 0) writeObject(static_cast<int>(n), "null");
@@ -350,9 +365,13 @@ void ObjectFile::finish(int root, int info, std::string_view id) {
     s += "\n%%EOF\n";
     put(s);
     bool bad = std::fflush(file_) != 0 || std::ferror(file_);
-    if (std::fclose(file_) != 0) bad = true;
+    int error = bad ? errno : 0;
+    if (std::fclose(file_) != 0) {
+        if (!bad) error = errno;
+        bad = true;
+    }
     file_ = nullptr;
-    if (bad) throw std::runtime_error("Cannot write the PDF file \"" + path_ + "\".");
+    if (bad) throwFileError("Cannot write the PDF file \"" + path_ + "\"", error);
 }
 
 }  // namespace lumeck::pdf

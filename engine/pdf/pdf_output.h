@@ -44,7 +44,8 @@ std::string deflateBytes(std::string_view data, int level = -1);
 class ObjectFile {
 public:
     // Opens (truncates) the file and writes the header; throws
-    // std::runtime_error when the file cannot be opened.
+    // std::runtime_error when the file cannot be opened. File errors are
+    // std::system_error (a std::runtime_error) with the system's reason.
     explicit ObjectFile(const std::string& path);
     ~ObjectFile();
     ObjectFile(const ObjectFile&) = delete;
@@ -77,6 +78,7 @@ private:
     std::FILE* file_ = nullptr;
     std::uint64_t offset_ = 0;
     bool failed_ = false;
+    int error_ = 0;  // the system's error of the failed write
     std::vector<std::uint64_t> offsets_{0};  // index = object number; 0 = not written
 };
 

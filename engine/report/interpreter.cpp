@@ -116,7 +116,7 @@ std::string Interpreter::interpreterCaption() { return std::string("Morvane vers
 
 int Interpreter::referencePageNumber() const {
     if (output.directPrinting || output.pdfDirect) return 0;
-    if (pagePrinter && pagePrinter->Recording) return int(pagePrinter->GetPageNumber());
+    if (pageDocument && pageDocument->Recording) return int(pageDocument->GetPageNumber());
     return output.pageCounter;
 }
 
@@ -301,12 +301,12 @@ void Interpreter::resetInterpreter() {
         if (printer().available()) printer().setOrientation(0);
     } catch (...) {
     }
-    if (pagePrinter) {
-        pagePrinter->Duplex.clear();
-        pagePrinter->SetCollate(true);
-        pagePrinter->ZoomType = zZoomToFit;
-        if (!pagePrinter->Recording) pagePrinter->SetOrientation(poPortrait);
+    if (pageDocument) {
+        pageDocument->Duplex.clear();
+        pageDocument->SetCollate(true);
+        if (!pageDocument->Recording) pageDocument->SetOrientation(poPortrait);
     }
+    if (pageWidget) pageWidget->ZoomType = zZoomToFit;
     lastPrinterName.clear();
 
     // 10. The viewer's -PREVIEW switch.
@@ -343,7 +343,7 @@ void Interpreter::startLine() {
         position.currentX = geometry.leftOffset;
         frame.indent = 0;
         frame.keptIndent = 0;
-        position.alignMode = ' ';
+        position.alignMode = AlignMode::None;
     }
     position.currentY += lineStep();
 }
@@ -433,7 +433,8 @@ bool Interpreter::runLines() {
             const std::size_t end = stop == rest.end() ? std::string_view::npos : std::size_t(stop - rest.begin());
             const std::string run = restoreEscapes(rest.substr(0, end));
             const bool collect = !ruler.rulerOpen &&
-                                 (position.alignMode == 'J' || position.alignMode == 'C' || position.alignMode == 'R');
+                                 (position.alignMode == AlignMode::Justify || position.alignMode == AlignMode::Center ||
+                                  position.alignMode == AlignMode::Right);
             if (collect) {
                 partLines.push_back(TPartLine{currentFont(*this), run, 0, 0});
             } else {
@@ -483,7 +484,7 @@ void Interpreter::endOfRun() {
     if (!inActiveX() && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
     // 12. The window or the print-out.
     if (output.windowWanted) {
-        if (output.silentMode && pagePrinter) pagePrinter->ShowProgress = false;
+        if (output.silentMode && pageDocument) pageDocument->ShowProgress = false;
         if (!exportBatch.pendingPath.empty() && !output.pdfDirect) exportPendingSegment();
         if (!ruler.sideFileName.empty()) closeExcelSideFile(*this);
         if (noPreviewMode) output.previewWanted = false;
@@ -503,9 +504,9 @@ void Interpreter::endOfRun() {
             PagePrnt::OutputResolution = {dpiX, dpiY};
             createThumbnail(*this);
             PreviewZoom zoom = previewZoom(previewOptions.zoomText);
-            if (pagePrinter) {
-                pagePrinter->ZoomType = zoom.toWidth ? zZoomToWidth : zoom.percent ? zZoomValue : zZoomToFit;
-                if (zoom.percent) pagePrinter->SetZoomPercent(unsigned(zoom.percent));
+            if (pageWidget) {
+                pageWidget->ZoomType = zoom.toWidth ? zZoomToWidth : zoom.percent ? zZoomValue : zZoomToFit;
+                if (zoom.percent) pageWidget->SetZoomPercent(unsigned(zoom.percent));
             }
             if (showPreview) {
                 showPreview(*this);
@@ -515,7 +516,7 @@ void Interpreter::endOfRun() {
                              "had been closed.\n";
             }
         } else if (output.printWanted) {
-            if (pagePrinter) pagePrinter->SetCollate(output.collateOn);
+            if (pageDocument) pageDocument->SetCollate(output.collateOn);
             if (output.monochromeWanted) setColorMode(*this, 1);
             if (output.colorWanted) setColorMode(*this, 2);
             printRecordedPages(*this);
@@ -528,7 +529,7 @@ void Interpreter::endOfRun() {
 int Interpreter::recordedPageCount() const {
     if (output.directPrinting || output.pdfDirect) return 0;
     if (target) return target->pageCount();
-    return pagePrinter ? pagePrinter->GetPageCount() : 0;
+    return pageDocument ? pageDocument->GetPageCount() : 0;
 }
 
 void Interpreter::exportPendingSegment() {

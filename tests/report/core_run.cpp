@@ -141,7 +141,7 @@ TEST_F(ReportRunTest, OptionKeywordsLeaveTheOutputClosed) {
     EXPECT_EQ(PagePrnt::PrinterCopies, 3);
     EXPECT_FALSE(interp.output.copiesFromDialog);
     EXPECT_TRUE(interp.merge.on);
-    EXPECT_EQ(interp.position.textAlign, "B");
+    EXPECT_EQ(interp.position.textAlign, TextAlign::Baseline);
     EXPECT_TRUE(interp.doTag("B"));  // any other tag opens it
     EXPECT_TRUE(interp.output.outputOpen);
     interp.endRun();
@@ -178,7 +178,7 @@ TEST_F(ReportRunTest, OptionKeywordValues) {
     EXPECT_TRUE(interp.doTag("COPIES=4"));
     EXPECT_EQ(PagePrnt::PrinterCopies, 4);
     EXPECT_TRUE(interp.doTag("UNITS=inch"));
-    EXPECT_EQ(interp.geometry.unitsMode, 'I');
+    EXPECT_EQ(interp.geometry.unitsMode, LengthUnit::Inches);
     EXPECT_TRUE(interp.doTag("MODAL=YES"));  // the viewer program ignores MODAL=
     EXPECT_FALSE(interp.runAbandoned);
     interp.endRun();
@@ -195,6 +195,7 @@ TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
         {"<PREVIEW=ZOOMTOWIDTH>", zZoomToWidth, 0}, {"<PREVIEW>", zZoomToFit, 0},
         {"<Preview=150,NORMAL>", zZoomValue, 150}, {"<PREVIEW=0>", zZoomToFit, 0},
     };
+    ensurePagePrinter(interp);  // the preview form's page printer shows the pages
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         previewsShown = 0;
@@ -202,9 +203,9 @@ TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
         unsigned percent = 0;
         interp.showPreview = [&](Interpreter& i) {
             ++previewsShown;
-            ASSERT_NE(i.pagePrinter, nullptr);
-            type = i.pagePrinter->ZoomType;
-            percent = i.pagePrinter->GetZoomPercent();
+            ASSERT_NE(i.pageWidget, nullptr);
+            type = i.pageWidget->ZoomType;
+            percent = i.pageWidget->GetZoomPercent();
         };
         run(std::string(c.tag) + "x");
         EXPECT_EQ(previewsShown, 1);
@@ -335,8 +336,8 @@ TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     EXPECT_FALSE(interp.output.colorWanted);
     EXPECT_TRUE(interp.previewOptions.showMail);
     EXPECT_FALSE(interp.previewOptions.lockToolbars);
-    EXPECT_EQ(interp.position.textAlign, "T");
-    EXPECT_EQ(interp.geometry.unitsMode, 'I');
+    EXPECT_EQ(interp.position.textAlign, TextAlign::Top);
+    EXPECT_EQ(interp.geometry.unitsMode, LengthUnit::Inches);
     EXPECT_FALSE(interp.ruler.excelOn);
     EXPECT_TRUE(interp.mail.outlookChannel);
     EXPECT_TRUE(interp.text.searchEnabled);
@@ -345,7 +346,7 @@ TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     EXPECT_FALSE(interp.runAbandoned);
     EXPECT_EQ(interp.html.title, "Morvane");
     EXPECT_EQ(interp.pdf.pdfFontMode, "TT");
-    EXPECT_EQ(interp.exportBatch.exportFormat, 5);
+    EXPECT_EQ(interp.exportBatch.exportFormat, ExportFormat::TrueColor);
     EXPECT_EQ(interp.previewOptions.windowState, "F");
     EXPECT_EQ(interp.output.totalPages, 1);
     EXPECT_EQ(PagePrnt::PrinterCopies, 1);
@@ -356,12 +357,12 @@ TEST_F(ReportRunTest, ResetCollatesThePagePrinterAgain) {
     // A run that printed uncollated leaves the page printer so; the next
     // run starts collated.
     run("x");
-    ASSERT_NE(interp.pagePrinter, nullptr);
-    interp.pagePrinter->SetCollate(false);
-    interp.pagePrinter->Duplex = "LONG";
+    ASSERT_NE(interp.pageDocument, nullptr);
+    interp.pageDocument->SetCollate(false);
+    interp.pageDocument->Duplex = "LONG";
     interp.resetInterpreter();
-    EXPECT_TRUE(interp.pagePrinter->GetCollate());
-    EXPECT_EQ(interp.pagePrinter->Duplex, "");
+    EXPECT_TRUE(interp.pageDocument->GetCollate());
+    EXPECT_EQ(interp.pageDocument->Duplex, "");
     interp.endRun();
 }
 

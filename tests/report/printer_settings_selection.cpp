@@ -78,7 +78,7 @@ TEST_F(OutputTest, PrinterChangeClosesTheOpenDocumentAndTheNextDrawingOpensANewO
 TEST_F(OutputTest, CopiesGoToThePagePrinterOrInDirectPrintingToThePrinter) {
     PagePrnt::PrinterCopies = 3;
     ASSERT_TRUE(selectPrinter(interp, "Alpha 4"));
-    EXPECT_EQ(interp.pagePrinter->GetCopies(), 3u);
+    EXPECT_EQ(interp.pageDocument->GetCopies(), 3u);
     interp.output.directPrinting = true;
     ASSERT_TRUE(selectPrinter(interp, "Office"));
     EXPECT_EQ(printer().copies(), 3);
@@ -124,8 +124,8 @@ TEST_F(OutputTest, PrintDialogChoosesPrinterCopiesAndPageRange) {
     ASSERT_TRUE(printDialog(interp));
     EXPECT_EQ(printer().name(), "Alpha 4 PS");
     EXPECT_EQ(PagePrnt::PrinterCopies, 2);
-    EXPECT_EQ(interp.pagePrinter->GetFromPage(), 2u);
-    EXPECT_EQ(interp.pagePrinter->GetToPage(), 4u);
+    EXPECT_EQ(interp.pageDocument->GetFromPage(), 2u);
+    EXPECT_EQ(interp.pageDocument->GetToPage(), 4u);
     EXPECT_EQ(interp.geometry.dpiY, 300);
 }
 
