@@ -26,6 +26,10 @@ std::string pdfName(std::string_view name);
 std::string pdfLiteral(std::string_view bytes);
 // A hex string "<...>".
 std::string pdfHex(std::string_view bytes);
+// Appends the bytes as a string operand: a literal string as pdfLiteral
+// writes it, or a hex string where the escapes would make the literal
+// longer.
+void appendString(std::string& out, std::string_view bytes);
 // Appends a code point as UTF-16BE (a surrogate pair above U+FFFF).
 void appendUtf16BE(std::string& out, char32_t cp);
 // A text string for the document information: UTF-16BE with its byte order
