@@ -138,44 +138,44 @@ private:
 };
 
 TEST_F(RenderWindow, PaintsAtMostTenTimesASecondWhileItsLabelsTakeEveryPage) {
-    // 1000 pages, with the run's message pump at every tenth page.
-    auto runPages = [this](TlRender& w, int msPerPage) {
+    // The pages painted while a shown window goes through 1000 pages at
+    // msPerPage, with the run's message pump at every tenth page, until the
+    // window goes.
+    auto paintedPages = [this](int msPerPage) {
+        RunProgressSetup s = setup();
+        s.totalPages = 1000;
+        auto w = std::make_unique<TlRender>(s, clock());
+        PaintedPages painted(w->INFO);
+        w->show();
+        w->processMessages();
+        painted.pages.clear();
         for (int p = 2; p <= 1000; ++p) {
             now_ += msPerPage;
-            w.setPage(p);
-            ASSERT_EQ(w.INFO->text().toStdString(), std::to_string(p) + "/1000");
-            if (p % 10 == 0) w.processMessages();
+            w->setPage(p);
+            const std::string expected = std::to_string(p) + "/1000";
+            if (w->INFO->text().toStdString() != expected) {
+                ADD_FAILURE() << "INFO reads " << w->INFO->text().toStdString() << " at page " << p;
+                break;
+            }
+            if (p % 10 == 0) w->processMessages();
         }
+        w.reset();
+        return painted.pages;
     };
-    RunProgressSetup s = setup();
-    s.totalPages = 1000;
 
     // A page a millisecond: one second of pages, painted at the first page
     // change, about ten times in that second, and at its last page before
     // the window goes.
-    auto fast = std::make_unique<TlRender>(s, clock());
-    PaintedPages fastPaints(fast->INFO);
-    fast->show();
-    fast->processMessages();
-    fastPaints.pages.clear();
-    runPages(*fast, 1);
-    fast.reset();
-    ASSERT_GE(fastPaints.pages.size(), 2u);
-    EXPECT_LE(fastPaints.pages.size(), 12u);
-    EXPECT_EQ(fastPaints.pages.front(), "2/1000");
-    EXPECT_EQ(fastPaints.pages.back(), "1000/1000");
+    const std::vector<std::string> fast = paintedPages(1);
+    ASSERT_GE(fast.size(), 2u);
+    EXPECT_LE(fast.size(), 12u);
+    EXPECT_EQ(fast.front(), "2/1000");
+    EXPECT_EQ(fast.back(), "1000/1000");
 
     // A page every 150 ms: every page is painted, once.
-    auto slow = std::make_unique<TlRender>(s, clock());
-    PaintedPages slowPaints(slow->INFO);
-    slow->show();
-    slow->processMessages();
-    slowPaints.pages.clear();
-    runPages(*slow, 150);
-    slow.reset();
     std::vector<std::string> everyPage;
     for (int p = 2; p <= 1000; ++p) everyPage.push_back(std::to_string(p) + "/1000");
-    EXPECT_EQ(slowPaints.pages, everyPage);
+    EXPECT_EQ(paintedPages(150), everyPage);
 }
 
 TEST_F(RenderWindow, TheFactoryMakesAWindowOnAMonotonicClock) {
