@@ -82,6 +82,10 @@ bool keepsCollecting(const std::string& name) {
 
 RunProgress::~RunProgress() = default;
 
+bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisible) {
+    return totalPages > 9 && !silentMode && !alreadyVisible;
+}
+
 ProcessState& processState() {
     static ProcessState state;
     return state;
@@ -381,7 +385,7 @@ bool Interpreter::runLines() {
             const std::string_view rest = std::string_view(line).substr(pos);
             const char c = rest[0];
             if (c == FormFeed) {
-                if (output.totalPages > 9 && !output.silentMode && progress && !progress->isVisible())
+                if (progress && renderProgressShouldShow(output.totalPages, output.silentMode, progress->isVisible()))
                     progress->show();
                 int carry = 0;
                 if (rest.size() == 1) {

@@ -53,6 +53,10 @@ public:
     virtual void processMessages() = 0;
 };
 
+// Whether a form feed shows the window: only for reports of more than nine
+// pages, never in silent mode, and only once.
+bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisible);
+
 struct RunProgressSetup {
     std::string caption;   // interpreter caption + " - Rendering..."
     int totalPages = 0;

@@ -560,6 +560,14 @@ TEST_F(ReportRunTest, AnOptionTagThatAbandonsStopsTheRunAfterTheReportsFirstTag)
     EXPECT_EQ(pages->textOf(1), "no tagat all");
 }
 
+TEST(RenderProgressShow, OnlyLongReportsOutsideSilentModeAndOnlyOnce) {
+    EXPECT_FALSE(renderProgressShouldShow(9, false, false));
+    EXPECT_TRUE(renderProgressShouldShow(10, false, false));
+    EXPECT_FALSE(renderProgressShouldShow(10, true, false));
+    EXPECT_FALSE(renderProgressShouldShow(10, false, true));
+    EXPECT_FALSE(renderProgressShouldShow(0, false, false));
+}
+
 // A progress window that remembers when it was shown.
 class ShownProgress : public RunProgress {
 public:

@@ -1,7 +1,8 @@
 // Opening the output and the page change on the page printer's target:
 // the drawing state a document starts with, what each page change carries
-// over, message processing every tenth page, and the recorded pages'
-// trays and papers on the printed ticket.
+// over, message processing every tenth page, the recorded pages' trays and
+// papers on the printed ticket, and the copies and collation of the job the
+// end of a run prints.
 #include "output_fixture.h"
 
 #include "report/fonts.h"
@@ -177,6 +178,36 @@ TEST_F(OutputTest, RecordedPagesPrintWithTheirTraysAndPaper) {
     ASSERT_EQ(all[1].pageLines.size(), 1u);
     EXPECT_NE(all[1].pageLines[0].find("bin=4"), std::string::npos) << all[1].pageLines[0];
     EXPECT_NE(pdfPageText(all[1].pdf, 1).find("Page 2"), std::string::npos);
+}
+
+TEST_F(OutputTest, TheEndOfARunPrintsTheCopiesInTheCollationTheReportAsks) {
+    struct Case {
+        const char* options;
+        std::vector<std::string> pages;  // the first word of each printed page
+    };
+    const Case cases[] = {
+        {"", {"One", "Two", "One", "Two"}},  // collated after the reset
+        {"<COLLATE=FALSE>", {"One", "One", "Two", "Two"}},
+        {"<COLLATE=FALSE,ALWAYS>", {"One", "One", "Two", "Two"}},
+        {"<COLLATE=FALSE><COLLATE=TRUE>", {"One", "Two", "One", "Two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::filesystem::remove_all(folder + "/alpha4");
+        writeText(interp.reportFileName, std::string(c.options) + "<X2>One\r\n\fTwo\r\n");
+        interp.FillFile();
+        const auto all = jobs();
+        ASSERT_EQ(all.size(), 1u);
+        ASSERT_EQ(all[0].pages(), 4);
+        std::vector<std::string> printed;
+        for (int p = 1; p <= 4; ++p) {
+            std::istringstream text(pdfPageText(all[0].pdf, p));
+            std::string word;
+            text >> word;
+            printed.push_back(word);
+        }
+        EXPECT_EQ(printed, c.pages);
+    }
 }
 
 }  // namespace
