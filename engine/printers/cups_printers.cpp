@@ -396,6 +396,8 @@ void CupsJob::discard() {
     try {
         closePdf();
     } catch (...) {
+        // The job is given up and its files are removed just below, so a
+        // PDF that cannot be finished loses nothing.
     }
     for (const JobDocument& d : docs_) {
         std::error_code ec;

@@ -94,6 +94,8 @@ void Printer::reset() {
         try {
             job_->abort();
         } catch (...) {
+            // The printer system is being replaced under the job: the job
+            // is dropped in any case, and its backend is going away.
         }
     }
     job_.reset();

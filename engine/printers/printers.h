@@ -10,7 +10,7 @@
 // of $XDG_CONFIG_HOME/lumeck/printers.ini when that file exists.
 //
 // `Printer` (printer()) is the process's current printer object, the one
-// the Parts call "the framework's printer": which printer is selected, its
+// that stands for the framework's printer: which printer is selected, its
 // device mode, its metrics and the running job.
 #pragma once
 

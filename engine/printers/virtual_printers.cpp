@@ -4,6 +4,7 @@
 
 #include "papers.h"
 #include "pdf/pdf_writer.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
 #include "text_util.h"
 
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <system_error>
 
@@ -401,6 +401,10 @@ public:
             try {
                 finish(true);
             } catch (...) {
+                // A job dropped without end or abort records itself as
+                // aborted; when even that cannot be written, finish has
+                // removed its files (no half job stays) and a destructor has
+                // no one to tell.
             }
         }
     }
@@ -556,7 +560,7 @@ void VirtualPrinterSystem::load() {
             if (p.isDefault) defaultName_ = p.caps.name;
         }
     }
-    for (const auto& w : warnings_) std::cerr << "lumeck: " << w << "\n";
+    for (const auto& w : warnings_) showNotice("lumeck", w);
 }
 
 bool VirtualPrinterSystem::hasDefault() {
