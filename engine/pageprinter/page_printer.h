@@ -45,8 +45,8 @@ class TPagePrinter : public QScrollArea, private TPageDocumentObserver {
     std::shared_ptr<TPageDocument> document_;
 
 public:
-    // A widget with a document of its own.
-    explicit TPagePrinter(QWidget* parent = nullptr);
+    // A widget with a document of its own, in the program's context.
+    explicit TPagePrinter(EngineContext& context, QWidget* parent = nullptr);
     // A widget that shows the given document.
     explicit TPagePrinter(std::shared_ptr<TPageDocument> document, QWidget* parent = nullptr);
     ~TPagePrinter() override;
@@ -143,7 +143,7 @@ public:
     // Shows page n (the document's page number); EPagePrinter when n is
     // outside 1..count while pages exist.
     void SetPageNumber(unsigned n) { document_->SetPageNumber(n); }
-    Point GetPageOrigin() const { return PagePrnt::PageOrigin; }
+    Point GetPageOrigin() const { return document_->Context().pagePrnt.PageOrigin; }
     unsigned GetShadowOffset() const { return shadowOffset_; }
     void SetShadowOffset(unsigned value);
     QWidget* Surface() const { return surface_; }

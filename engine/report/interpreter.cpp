@@ -11,7 +11,6 @@
 #include "pageprinter/page_printer.h"
 #include "pageprinter/page_printer_state.h"
 #include "platform/crash_reporter.h"
-#include "platform/deliverable.h"
 #include "platform/messages.h"
 #include "printers/printers.h"
 #include "platform/process.h"
@@ -30,8 +29,6 @@
 namespace lumeck {
 
 namespace {
-
-bool g_runUnderWay = false;
 
 constexpr char FormFeed = 12;
 constexpr std::size_t LongLine = 2000;
@@ -86,11 +83,6 @@ bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisib
     return totalPages > 9 && !silentMode && !alreadyVisible;
 }
 
-ProcessState& processState() {
-    static ProcessState state;
-    return state;
-}
-
 const std::string* NamedPositions::find(const std::string& name) const {
     for (const auto& e : entries)
         if (sameText(e.first, name)) return &e.second;
@@ -106,15 +98,13 @@ void NamedPositions::set(const std::string& name, const std::string& value) {
     entries.emplace_back(name, value);
 }
 
-Interpreter::Interpreter() = default;
+Interpreter::Interpreter(EngineContext& context) : ctx(context) {}
 
 Interpreter::~Interpreter() {
     // A form destroyed in the middle of a run (an exception its caller
-    // swallowed) must not leave the process marked as running.
-    if (running_) g_runUnderWay = false;
+    // swallowed) must not leave the program marked as running.
+    if (running_) ctx.runUnderWay = false;
 }
-
-bool Interpreter::runUnderWay() { return g_runUnderWay; }
 
 std::string Interpreter::interpreterCaption() { return std::string("Morvane version ") + versionText; }
 
@@ -150,17 +140,17 @@ void Interpreter::publishCrashReport() { crash::setReport(crashFiles_, crashData
 // ---- the run --------------------------------------------------------------------
 
 void Interpreter::FillFile() {
-    if (g_runUnderWay)
+    if (ctx.runUnderWay)
         throw ReportRunError("A report is being run in this process already; a second run cannot start "
                              "before it ends.");
-    g_runUnderWay = true;
+    ctx.runUnderWay = true;
     running_ = true;
     endRunDone_ = false;
     struct RunFlag {
         Interpreter& interp;
         ~RunFlag() {
             interp.running_ = false;
-            g_runUnderWay = false;
+            interp.ctx.runUnderWay = false;
         }
     } flag{*this};
     crash::install();
@@ -192,7 +182,7 @@ void Interpreter::FillFile() {
 
 void Interpreter::runReport() {
     resetInterpreter();
-    PagePrnt::ReportFileName = reportFileName;
+    ctx.pagePrnt.ReportFileName = reportFileName;
     addCrashFile(reportFileName);
     addCrashData("FileName=" + reportFileName);
 
@@ -208,7 +198,7 @@ void Interpreter::runReport() {
     readOptionsFile("Lumeck.opt");
     readIgnoreFile("Lumeck.ign");
 
-    if (progressFactory && !inActiveX()) {
+    if (progressFactory && !ctx.host.rendersQuietly) {
         RunProgressSetup setup;
         setup.caption = interpreterCaption() + " - Rendering...";
         setup.totalPages = output.totalPages;
@@ -269,7 +259,7 @@ void Interpreter::resetInterpreter() {
     ignoreMasks_.reset();
     target.reset();
     canvas = nullptr;
-    if (inActiveX()) output.previewWanted = true;
+    if (ctx.host.keepsPages) output.previewWanted = true;
     runAbandoned = false;
     printStatus = 3;
     mailResult = 0;
@@ -297,11 +287,11 @@ void Interpreter::resetInterpreter() {
     addCrashData("#Pages=" + std::to_string(output.totalPages));
     anchors = scanLabels(reportFileName);
     pens.penStyle = PenStyle::Solid;
-    PagePrnt::PageBins.clear();
-    PagePrnt::PageEscapes.clear();
-    PagePrnt::PrinterCopies = 1;
-    PagePrnt::UsePrinterCopies = false;
-    PagePrnt::ReadOnlyFields = false;
+    ctx.pagePrnt.PageBins.clear();
+    ctx.pagePrnt.PageEscapes.clear();
+    ctx.pagePrnt.PrinterCopies = 1;
+    ctx.pagePrnt.UsePrinterCopies = false;
+    ctx.pagePrnt.ReadOnlyFields = false;
     saved.font = Font{};
     output.carriedFont = Font{};
     output.carriedBrush = Brush{};
@@ -319,7 +309,7 @@ void Interpreter::resetInterpreter() {
     lastPrinterName.clear();
 
     // 10. The viewer's -PREVIEW switch.
-    if (inViewerProgram() && forcePreview) {
+    if (forcePreview) {
         output.previewWanted = true;
         output.directPrinting = false;
     }
@@ -474,7 +464,7 @@ void Interpreter::endOfRun() {
     // 3. Carry the paper bins forward.
     int pages = recordedPageCount();
     for (int p = 2; p <= pages && p <= MaxStoredPage; ++p)
-        if (PagePrnt::PageBins[p] == 0) PagePrnt::PageBins.set(p, PagePrnt::PageBins[p - 1]);
+        if (ctx.pagePrnt.PageBins[p] == 0) ctx.pagePrnt.PageBins.set(p, ctx.pagePrnt.PageBins[p - 1]);
     // 4., 5.
     progress.reset();
     searchIndex.resetLastFont();
@@ -491,14 +481,14 @@ void Interpreter::endOfRun() {
         mailResult = 1000 * sendMail(*this, file);
     }
     // 11.
-    if (!inActiveX() && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
+    if (!ctx.host.keepsPages && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
     // 12. The window or the print-out.
     if (output.windowWanted) {
         if (output.silentMode && pageDocument) pageDocument->ShowProgress = false;
         if (!exportBatch.pendingPath.empty() && !output.pdfDirect) exportPendingSegment();
         if (!ruler.sideFileName.empty()) closeExcelSideFile(*this);
         if (noPreviewMode) output.previewWanted = false;
-        if (inActiveX()) output.previewWanted = true;
+        if (ctx.host.keepsPages) output.previewWanted = true;
         searchIndex.close();
         progress.reset();
         if (output.previewWanted) {
@@ -510,8 +500,8 @@ void Interpreter::endOfRun() {
                 }
             } catch (...) {
             }
-            PagePrnt::RecordResolution = {dpiX, dpiY};
-            PagePrnt::OutputResolution = {dpiX, dpiY};
+            ctx.pagePrnt.RecordResolution = {dpiX, dpiY};
+            ctx.pagePrnt.OutputResolution = {dpiX, dpiY};
             createThumbnail(*this);
             PreviewZoom zoom = previewZoom(previewOptions.zoomText);
             if (pageWidget) {
@@ -533,7 +523,7 @@ void Interpreter::endOfRun() {
         }
     }
     // 13.
-    if (!inActiveX()) endRun();
+    if (!ctx.host.keepsPages) endRun();
 }
 
 int Interpreter::recordedPageCount() const {
