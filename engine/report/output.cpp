@@ -71,10 +71,8 @@ void startOutput(Interpreter& interp) {
     beginDocument(interp);
     out.outputOpen = true;
     // 6. The drawing state every document starts with.
-    Font font = currentFont(interp);
-    font.name = "Courier New";
-    font.size = 12;
-    setCurrentFont(interp, font);
+    setFontName(interp, "Courier New");
+    setFontSize(interp, 12);
     if (interp.canvas) {
         Pen pen = interp.canvas->pen();
         pen.color = clBlack;
