@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumeck {
@@ -166,7 +167,7 @@ public:
     bool Print();
     void sendPageEscape(int page);
     void setPaperBin(int bin);
-    void ApplyDuplex(const std::string& value);
+    void ApplyDuplex(DuplexMode request);
     bool isDuplexOn() const;
     // The progress of a print: shown (and created on first use) unless
     // ShowProgress is off; status FinishMarker closes it.
@@ -195,7 +196,7 @@ public:
     bool ScratchPage = false;
     bool Recording = false;
     std::uint8_t LastOrientation = poPortrait;
-    std::string Duplex;  // "NO", "V", "H" or empty
+    DuplexMode Duplex = DuplexMode::None;
     bool CancelRequested = false;
 
     bool AbortOnCancel = false;

@@ -122,7 +122,7 @@ public:
     bool Print() { return document_->Print(); }
     void sendPageEscape(int page) { document_->sendPageEscape(page); }
     void setPaperBin(int bin) { document_->setPaperBin(bin); }
-    void ApplyDuplex(const std::string& value) { document_->ApplyDuplex(value); }
+    void ApplyDuplex(DuplexMode request) { document_->ApplyDuplex(request); }
     bool isDuplexOn() const { return document_->isDuplexOn(); }
     void UpdateProgress(const std::string& status, unsigned pageNo, unsigned fromPage, unsigned toPage) {
         document_->UpdateProgress(status, pageNo, fromPage, toPage);
@@ -163,7 +163,7 @@ public:
     bool& ScratchPage;
     bool& Recording;
     std::uint8_t& LastOrientation;
-    std::string& Duplex;
+    DuplexMode& Duplex;
     bool& CancelRequested;
     bool& AbortOnCancel;
     bool& ShowProgress;

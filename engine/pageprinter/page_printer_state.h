@@ -78,6 +78,19 @@ struct PagePrntState {
     void resetAll() { *this = PagePrntState{}; }
 };
 
+// A duplex request of a report or a dialog, as the document keeps it.
+enum class DuplexMode : std::uint8_t {
+    None,        // no request
+    Simplex,     // one side ("NO")
+    Vertical,    // both sides, bound on the long edge ("V...")
+    Horizontal,  // both sides, bound on the short edge ("H...")
+    AsDriver,    // another word: the duplex field is marked, its value stays the printer's
+};
+
+// The request a report's word makes: "NO" Simplex, a word beginning with
+// "V" Vertical, with "H" Horizontal, an empty word None, any other AsDriver.
+DuplexMode duplexModeOf(std::string_view word);
+
 // The text up to and including its last character that is a blank, a
 // control character (code 32 or below) or a hyphen, searching from the end;
 // the whole text when it has none.

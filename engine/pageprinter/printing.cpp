@@ -36,25 +36,23 @@ void TPageDocument::setPaperBin(int bin) {
     p.applyDeviceMode();
 }
 
-void TPageDocument::ApplyDuplex(const std::string& value) {
-    if (value.empty()) {
-        Duplex.clear();
+void TPageDocument::ApplyDuplex(DuplexMode request) {
+    if (request == DuplexMode::None) {
+        Duplex = DuplexMode::None;
         return;
     }
     if (!hasPrinter()) return;
     Printer& p = printer();
     DeviceMode& mode = p.deviceMode();
     mode.fields |= dm::Duplex;
-    if (value == "NO") {
-        mode.duplex = dm::DuplexSimplex;
-        Duplex = "NO";
-    } else if (value.front() == 'V') {
-        mode.duplex = dm::DuplexVertical;
-        Duplex = "V";
-    } else if (value.front() == 'H') {
-        mode.duplex = dm::DuplexHorizontal;
-        Duplex = "H";
+    switch (request) {
+    case DuplexMode::Simplex: mode.duplex = dm::DuplexSimplex; break;
+    case DuplexMode::Vertical: mode.duplex = dm::DuplexVertical; break;
+    case DuplexMode::Horizontal: mode.duplex = dm::DuplexHorizontal; break;
+    case DuplexMode::None:
+    case DuplexMode::AsDriver: break;
     }
+    if (request != DuplexMode::AsDriver) Duplex = request;
     p.applyDeviceMode();
 }
 
@@ -113,7 +111,7 @@ bool TPageDocument::Print() {
     } done{*this};
     notify([](TPageDocumentObserver& o) { o.printStarted(); });
     bool result = true;
-    if (!Duplex.empty()) ApplyDuplex(Duplex);
+    if (Duplex != DuplexMode::None) ApplyDuplex(Duplex);
     if (Recording) EndDoc();
     if (hasPrinter()) readOutputOffset();
     const bool jobDuplex = isDuplexOn();

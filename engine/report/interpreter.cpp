@@ -301,7 +301,7 @@ void Interpreter::resetInterpreter() {
     } catch (...) {
     }
     if (pageDocument) {
-        pageDocument->Duplex.clear();
+        pageDocument->Duplex = DuplexMode::None;
         pageDocument->SetCollate(true);
         if (!pageDocument->Recording) pageDocument->SetOrientation(poPortrait);
     }

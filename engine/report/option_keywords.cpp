@@ -309,13 +309,13 @@ R kwUnits(Interpreter& i, const std::string&) {
 }
 
 R kwDuplex(Interpreter& i, const std::string&) {
-    if (i.pageDocument) i.pageDocument->Duplex = i.tagValue();
+    if (i.pageDocument) i.pageDocument->Duplex = duplexModeOf(i.tagValue());
     setDuplex(i, i.tagValue());
     return Accepted;
 }
 
 R kwNoDuplex(Interpreter& i, const std::string&) {
-    if (i.pageDocument) i.pageDocument->Duplex = "NO";
+    if (i.pageDocument) i.pageDocument->Duplex = DuplexMode::Simplex;
     setDuplex(i, "NO");
     return Accepted;
 }

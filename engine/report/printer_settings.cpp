@@ -223,20 +223,10 @@ void setBin(Interpreter& interp, std::uint16_t bin) {
 }
 
 void setDuplex(Interpreter& interp, const std::string& value) {
-    if (value.empty()) return;
+    const DuplexMode request = duplexModeOf(value);
+    if (request == DuplexMode::None) return;
     TPageDocument& pages = ensurePageDocument(interp);
-    changeDeviceMode(interp.printer(), dm::Duplex, [&](DeviceMode& m) {
-        if (value == "NO") {
-            m.duplex = dm::DuplexSimplex;
-            pages.Duplex = "NO";
-        } else if (value.front() == 'V') {
-            m.duplex = dm::DuplexVertical;
-            pages.Duplex = "V";
-        } else if (value.front() == 'H') {
-            m.duplex = dm::DuplexHorizontal;
-            pages.Duplex = "H";
-        }
-    });
+    pages.ApplyDuplex(request);
     interp.device.duplex = pages.Duplex;
 }
 

@@ -111,7 +111,7 @@ TEST_F(Printing, DuplexCopiesOfAnOddDocumentGetBlankBacks) {
     TPagePrinter pp(ctx);
     recordThree(pp);
     pp.SetCopies(2);
-    pp.Duplex = "V";
+    pp.Duplex = DuplexMode::Vertical;
     EXPECT_TRUE(pp.Print());
     const std::string t = ticket("laser");
     EXPECT_EQ(valueOf(t, "duplex"), "long");
@@ -125,16 +125,20 @@ TEST_F(Printing, ApplyDuplexSetsTheDeviceMode) {
     struct Case {
         const char* value;
         int duplex;
-        const char* stored;
-    } cases[] = {{"H", 3, "H"}, {"NO", 1, "NO"}, {"VERTICAL", 2, "V"}, {"HORIZONTAL", 3, "H"}, {"X", 3, "H"}};
+        DuplexMode stored;
+    } cases[] = {{"H", 3, DuplexMode::Horizontal},
+                 {"NO", 1, DuplexMode::Simplex},
+                 {"VERTICAL", 2, DuplexMode::Vertical},
+                 {"HORIZONTAL", 3, DuplexMode::Horizontal},
+                 {"X", 3, DuplexMode::Horizontal}};  // another word only marks the field
     for (const Case& c : cases) {
-        pp.ApplyDuplex(c.value);
+        pp.ApplyDuplex(duplexModeOf(c.value));
         EXPECT_EQ(printer().deviceMode().duplex, c.duplex) << c.value;
         EXPECT_EQ(pp.Duplex, c.stored) << c.value;
         EXPECT_EQ(pp.isDuplexOn(), c.duplex != 1) << c.value;
     }
-    pp.ApplyDuplex("");
-    EXPECT_EQ(pp.Duplex, "");
+    pp.ApplyDuplex(duplexModeOf(""));
+    EXPECT_EQ(pp.Duplex, DuplexMode::None);
     EXPECT_EQ(printer().deviceMode().duplex, 3);  // only the field is emptied
 }
 

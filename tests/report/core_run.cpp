@@ -412,10 +412,10 @@ TEST_F(ReportRunTest, ResetCollatesThePagePrinterAgain) {
     run("x");
     ASSERT_NE(interp.pageDocument, nullptr);
     interp.pageDocument->SetCollate(false);
-    interp.pageDocument->Duplex = "LONG";
+    interp.pageDocument->Duplex = duplexModeOf("LONG");
     interp.resetInterpreter();
     EXPECT_TRUE(interp.pageDocument->GetCollate());
-    EXPECT_EQ(interp.pageDocument->Duplex, "");
+    EXPECT_EQ(interp.pageDocument->Duplex, DuplexMode::None);
     interp.endRun();
 }
 

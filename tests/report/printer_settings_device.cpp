@@ -104,13 +104,14 @@ TEST_F(OutputTest, DuplexColourAndTrueTypeOptionSetTheirFields) {
     struct Case {
         const char* value;
         int duplex;
-        const char* text;
+        DuplexMode kept;
     };
-    for (const Case& c : std::vector<Case>{{"NO", 1, "NO"}, {"V", 2, "V"}, {"VERTICAL", 2, "V"},
-                                           {"H", 3, "H"}, {"HORIZONTAL", 3, "H"}}) {
+    for (const Case& c : std::vector<Case>{{"NO", 1, DuplexMode::Simplex}, {"V", 2, DuplexMode::Vertical},
+                                           {"VERTICAL", 2, DuplexMode::Vertical}, {"H", 3, DuplexMode::Horizontal},
+                                           {"HORIZONTAL", 3, DuplexMode::Horizontal}}) {
         setDuplex(interp, c.value);
         EXPECT_EQ(printer().deviceMode().duplex, c.duplex) << c.value;
-        EXPECT_EQ(interp.pageDocument->Duplex, c.text) << c.value;
+        EXPECT_EQ(interp.pageDocument->Duplex, c.kept) << c.value;
         EXPECT_TRUE(printer().deviceMode().fields & dm::Duplex);
     }
     setDuplex(interp, "SOMETIMES");  // only the field bit
