@@ -11,7 +11,6 @@
 #include "pageprinter/page_printer.h"
 #include "pageprinter/page_printer_state.h"
 #include "platform/crash_reporter.h"
-#include "platform/deliverable.h"
 #include "platform/messages.h"
 #include "printers/printers.h"
 #include "platform/process.h"
@@ -29,8 +28,6 @@
 namespace lumeck {
 
 namespace {
-
-bool g_runUnderWay = false;
 
 constexpr char FormFeed = 12;
 constexpr std::size_t LongLine = 2000;
@@ -85,11 +82,6 @@ bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisib
     return totalPages > 9 && !silentMode && !alreadyVisible;
 }
 
-ProcessState& processState() {
-    static ProcessState state;
-    return state;
-}
-
 const std::string* NamedPositions::find(const std::string& name) const {
     for (const auto& e : entries)
         if (sameText(e.first, name)) return &e.second;
@@ -105,15 +97,13 @@ void NamedPositions::set(const std::string& name, const std::string& value) {
     entries.emplace_back(name, value);
 }
 
-Interpreter::Interpreter() = default;
+Interpreter::Interpreter(EngineContext& context) : ctx(context) {}
 
 Interpreter::~Interpreter() {
     // A form destroyed in the middle of a run (an exception its caller
-    // swallowed) must not leave the process marked as running.
-    if (running_) g_runUnderWay = false;
+    // swallowed) must not leave the program marked as running.
+    if (running_) ctx.runUnderWay = false;
 }
-
-bool Interpreter::runUnderWay() { return g_runUnderWay; }
 
 std::string Interpreter::interpreterCaption() { return std::string("Morvane version ") + versionText; }
 
@@ -149,17 +139,17 @@ void Interpreter::publishCrashReport() { crash::setReport(crashFiles_, crashData
 // ---- the run --------------------------------------------------------------------
 
 void Interpreter::FillFile() {
-    if (g_runUnderWay)
+    if (ctx.runUnderWay)
         throw ReportRunError("A report is being run in this process already; a second run cannot start "
                              "before it ends.");
-    g_runUnderWay = true;
+    ctx.runUnderWay = true;
     running_ = true;
     endRunDone_ = false;
     struct RunFlag {
         Interpreter& interp;
         ~RunFlag() {
             interp.running_ = false;
-            g_runUnderWay = false;
+            interp.ctx.runUnderWay = false;
         }
     } flag{*this};
     crash::install();
@@ -195,7 +185,7 @@ void Interpreter::FillFile() {
 
 void Interpreter::runReport() {
     resetInterpreter();
-    PagePrnt::ReportFileName = reportFileName;
+    ctx.pagePrnt.ReportFileName = reportFileName;
     addCrashFile(reportFileName);
     addCrashData("FileName=" + reportFileName);
 
@@ -211,7 +201,7 @@ void Interpreter::runReport() {
     readOptionsFile("Lumeck.opt");
     readIgnoreFile("Lumeck.ign");
 
-    if (progressFactory && !inActiveX()) {
+    if (progressFactory && !ctx.host.rendersQuietly) {
         RunProgressSetup setup;
         setup.caption = interpreterCaption() + " - Rendering...";
         setup.totalPages = output.totalPages;
@@ -269,7 +259,7 @@ void Interpreter::resetInterpreter() {
     ignoreMasks_.reset();
     target.reset();
     canvas = nullptr;
-    if (inActiveX()) output.previewWanted = true;
+    if (ctx.host.keepsPages) output.previewWanted = true;
     runAbandoned = false;
     printStatus = 3;
     mailResult = 0;
@@ -297,11 +287,11 @@ void Interpreter::resetInterpreter() {
     addCrashData("#Pages=" + std::to_string(output.totalPages));
     anchors = scanLabels(reportFileName);
     pens.penStyle = PenStyle::Solid;
-    PagePrnt::PageBins.clear();
-    PagePrnt::PageEscapes.clear();
-    PagePrnt::PrinterCopies = 1;
-    PagePrnt::UsePrinterCopies = false;
-    PagePrnt::ReadOnlyFields = false;
+    ctx.pagePrnt.PageBins.clear();
+    ctx.pagePrnt.PageEscapes.clear();
+    ctx.pagePrnt.PrinterCopies = 1;
+    ctx.pagePrnt.UsePrinterCopies = false;
+    ctx.pagePrnt.ReadOnlyFields = false;
     saved.font = Font{};
     output.carriedFont = Font{};
     output.carriedBrush = Brush{};
@@ -314,7 +304,7 @@ void Interpreter::resetInterpreter() {
         // still set the pages' own.
     }
     if (pageDocument) {
-        pageDocument->Duplex.clear();
+        pageDocument->Duplex = DuplexMode::None;
         pageDocument->SetCollate(true);
         if (!pageDocument->Recording) pageDocument->SetOrientation(poPortrait);
     }
@@ -322,7 +312,7 @@ void Interpreter::resetInterpreter() {
     lastPrinterName.clear();
 
     // The viewer's -PREVIEW switch.
-    if (inViewerProgram() && forcePreview) {
+    if (forcePreview) {
         output.previewWanted = true;
         output.directPrinting = false;
     }
@@ -477,7 +467,7 @@ void Interpreter::endOfRun() {
     // Carry the paper bins forward.
     int pages = recordedPageCount();
     for (int p = 2; p <= pages && p <= MaxStoredPage; ++p)
-        if (PagePrnt::PageBins[p] == 0) PagePrnt::PageBins.set(p, PagePrnt::PageBins[p - 1]);
+        if (ctx.pagePrnt.PageBins[p] == 0) ctx.pagePrnt.PageBins.set(p, ctx.pagePrnt.PageBins[p - 1]);
     // The progress window goes; the search index forgets the last font.
     progress.reset();
     searchIndex.resetLastFont();
@@ -494,14 +484,14 @@ void Interpreter::endOfRun() {
         mailResult = 1000 * sendMail(*this, file);
     }
     // Pages sent straight to the printer, or a PDF only to be shown, want no window (the control is one).
-    if (!inActiveX() && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
+    if (!ctx.host.keepsPages && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
     // The window or the print-out.
     if (output.windowWanted) {
         if (output.silentMode && pageDocument) pageDocument->ShowProgress = false;
         if (!exportBatch.pendingPath.empty() && !output.pdfDirect) exportPendingSegment();
         if (!ruler.sideFileName.empty()) closeExcelSideFile(*this);
         if (noPreviewMode) output.previewWanted = false;
-        if (inActiveX()) output.previewWanted = true;
+        if (ctx.host.keepsPages) output.previewWanted = true;
         searchIndex.close();
         progress.reset();
         if (output.previewWanted) {
@@ -515,8 +505,8 @@ void Interpreter::endOfRun() {
                 // A printer list that cannot be read: the pages are shown at
                 // the resolution they were drawn at.
             }
-            PagePrnt::RecordResolution = {dpiX, dpiY};
-            PagePrnt::OutputResolution = {dpiX, dpiY};
+            ctx.pagePrnt.RecordResolution = {dpiX, dpiY};
+            ctx.pagePrnt.OutputResolution = {dpiX, dpiY};
             createThumbnail(*this);
             PreviewZoom zoom = previewZoom(previewOptions.zoomText);
             if (pageWidget) {
@@ -537,7 +527,7 @@ void Interpreter::endOfRun() {
         }
     }
     // The clean-up; the control keeps its pages until its next report.
-    if (!inActiveX()) endRun();
+    if (!ctx.host.keepsPages) endRun();
 }
 
 int Interpreter::recordedPageCount() const {

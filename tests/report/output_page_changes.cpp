@@ -155,7 +155,7 @@ TEST_F(OutputTest, PdfOutputThatThisProgramCannotWriteIsANotice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Interpreter run;
+        Interpreter run{ctx};
         run.reportFileName = interp.reportFileName;
         run.output.totalPages = 1;
         c.ask(run);
