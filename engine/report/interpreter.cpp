@@ -162,18 +162,20 @@ void Interpreter::FillFile() {
         const std::vector<std::string> files = crashFiles_, data = crashData_;
         // Whatever ended the run, the next run of this process starts clean:
         // a direct print job is given up, then the clean-up runs. Their own
-        // errors are dropped so that the error that ended the run reaches
-        // the caller; the printer object is free even when a backend cannot
-        // record the aborted job (Printer::abort drops the job first), and
-        // endRun fails only when memory runs out.
+        // errors are dropped so that the error that ended the run is the one
+        // that reaches the caller.
         if (!endRunDone_) {
             try {
                 abortOutput(*this);
             } catch (...) {
+                // A backend that cannot record the aborted job: the printer
+                // object is free all the same (Printer::abort drops the job
+                // before it tells the backend).
             }
             try {
                 endRun();
             } catch (...) {
+                // Only memory can run out in the clean-up.
             }
         }
         progress.reset();
@@ -601,16 +603,16 @@ void Interpreter::endRun() {
 
 void Interpreter::resetPrinter() {
     Printer& p = printer();
-    // Never throws: the reset and the clean-up go on whatever the printer
-    // system says. A printer busy with a job (setPrinterIndex refuses) or a
-    // list that cannot be read leaves the selection as it is: the job keeps
-    // its printer, and the next reset tries again.
     try {
         if (!p.available()) return;
         lastPrinterName = p.name();
         p.resetDeviceMode();
         p.setPrinterIndex(-1);
     } catch (...) {
+        // Never passed on: the reset and the clean-up go on whatever the
+        // printer system says. A printer busy with a job (setPrinterIndex
+        // refuses) or a list that cannot be read keeps its selection: the
+        // job keeps its printer, and the next reset tries again.
     }
 }
 
