@@ -220,7 +220,7 @@ R kwPreview(Interpreter& i, const std::string& tagText) {
                 i.output.previewWanted = false;
                 i.output.printWanted = false;
             } else if (item == "NORMAL") {
-                i.previewOptions.windowState = "N";
+                i.previewOptions.windowState = 'N';  // a char: GCC 12 warns (-Wrestrict) on the literal here
             } else if (eq != std::string::npos && wholePart(item.substr(eq + 1))) {
                 int n = *wholePart(item.substr(eq + 1));
                 if (n < 0) n = -1;
