@@ -302,7 +302,7 @@ void Interpreter::resetInterpreter() {
         if (printer().available()) printer().setOrientation(0);
     } catch (...) {
         // Ignored like every printer error of the reset: the printer keeps
-        // its orientation, and ORIENTATION tags and the page document
+        // its orientation, and the orientation tags and the page document
         // still set the pages' own.
     }
     if (pageDocument) {
@@ -485,7 +485,7 @@ void Interpreter::endOfRun() {
                                                                                            : reportFileName;
         mailResult = 1000 * sendMail(*this, file);
     }
-    // Pages sent straight to the printer, or a PDF only to be shown, want no window (the control is one).
+    // Pages sent straight to the printer, or a PDF only to be shown, want no window (the control is its own).
     if (!ctx.host.keepsPages && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
     // The window or the print-out.
     if (output.windowWanted) {
