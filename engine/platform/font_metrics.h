@@ -45,10 +45,11 @@ struct FontMetrics {
     bool lacksBold(const Font& f) const { return f.bold && weight < 600 && !file.empty(); }
     bool lacksItalic(const Font& f) const { return f.italic && !italicFace && !file.empty(); }
 
+    // The sum of the advances, saturated to the range of a dot count.
     int width(std::string_view bytes) const {
-        int w = 0;
+        long long w = 0;
         for (unsigned char c : bytes) w += advance[c];
-        return w;
+        return saturatedDots(w);
     }
 };
 

@@ -67,54 +67,6 @@ struct CupsDetails {
 
 class CupsDevice;
 
-// One page of a job: recorded first, so that raw data can be placed before
-// or after it depending on whether the page was drawn when it came.
-class PageRecorder : public MetafileCanvas {
-public:
-    PageRecorder(Metafile& mf, int dpiX, int dpiY) : MetafileCanvas(mf), dpiX_(dpiX), dpiY_(dpiY) {}
-    bool drawn() const { return drawn_; }
-    int dpiX() const override { return dpiX_; }
-    int dpiY() const override { return dpiY_; }
-
-protected:
-    void doText(double x, double y, std::string_view bytes, const std::vector<double>& adv) override {
-        drawn_ = true;
-        MetafileCanvas::doText(x, y, bytes, adv);
-    }
-    void doLine(Point a, Point b) override {
-        drawn_ = true;
-        MetafileCanvas::doLine(a, b);
-    }
-    void doRectangle(const Rect& r, bool outline, bool fill) override {
-        drawn_ = true;
-        MetafileCanvas::doRectangle(r, outline, fill);
-    }
-    void doRoundRect(const Rect& r, int ew, int eh) override {
-        drawn_ = true;
-        MetafileCanvas::doRoundRect(r, ew, eh);
-    }
-    void doEllipse(const Rect& r) override {
-        drawn_ = true;
-        MetafileCanvas::doEllipse(r);
-    }
-    void doPie(const Rect& r, Point s, Point e) override {
-        drawn_ = true;
-        MetafileCanvas::doPie(r, s, e);
-    }
-    void doPolygon(const std::vector<Point>& pts, bool closed) override {
-        drawn_ = true;
-        MetafileCanvas::doPolygon(pts, closed);
-    }
-    void doPicture(const Rect& r, const Picture& pic, Color transparent) override {
-        drawn_ = true;
-        MetafileCanvas::doPicture(r, pic, transparent);
-    }
-
-private:
-    int dpiX_, dpiY_;
-    bool drawn_ = false;
-};
-
 // The documents of one job, in order: PDF files of pages and raw data.
 struct JobDocument {
     bool raw = false;
@@ -138,9 +90,10 @@ private:
     DeviceMode jobMode_;
     std::vector<JobDocument> docs_;
     std::unique_ptr<pdf::PdfWriter> writer_;  // the PDF document being written
-    // The open page.
+    // The open page, recorded first, so that raw data can be placed before
+    // or after it depending on whether the page was drawn when it came.
     std::optional<Metafile> page_;
-    std::unique_ptr<PageRecorder> recorder_;
+    std::unique_ptr<MetafileCanvas> recorder_;
     pdf::PageSetup setup_;
     std::string rawAfterPage_;
     bool done_ = false;
@@ -315,7 +268,7 @@ Canvas& CupsJob::beginPage(const DeviceMode& mode) {
     setup_.originX = m.offsetX;
     setup_.originY = m.offsetY;
     page_.emplace(m.printableWidth, m.printableHeight, m.dpiX, m.dpiY);
-    recorder_ = std::make_unique<PageRecorder>(*page_, m.dpiX, m.dpiY);
+    recorder_ = std::make_unique<MetafileCanvas>(*page_);
     return *recorder_;
 }
 
@@ -345,7 +298,7 @@ void CupsJob::endPage() {
 void CupsJob::rawData(std::string_view bytes) {
     // Data sent before anything was drawn on the page goes before the
     // page; data sent after drawing follows it.
-    if (page_ && recorder_->drawn()) rawAfterPage_.append(bytes);
+    if (page_ && page_->hasDrawing()) rawAfterPage_.append(bytes);
     else addRaw(bytes);
 }
 
