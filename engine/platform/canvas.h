@@ -272,9 +272,15 @@ public:
     int dpiY() const override { return dpiY_; }
 
 protected:
-#define LUMECK_IGNORE(Name, Need, Params) void do##Name Params override {}
+    // The operations every canvas must draw do nothing; the others keep
+    // their defaults (which come to nothing here).
+#define LUMECK_IGNORE_Draw(Name, Params) void do##Name Params override {}
+#define LUMECK_IGNORE_Skip(Name, Params)
+#define LUMECK_IGNORE(Name, Need, Params) LUMECK_IGNORE_##Need(Name, Params)
     LUMECK_CANVAS_OPERATIONS(LUMECK_IGNORE)
 #undef LUMECK_IGNORE
+#undef LUMECK_IGNORE_Skip
+#undef LUMECK_IGNORE_Draw
 
 private:
     int dpiX_, dpiY_;
