@@ -2,7 +2,8 @@
 //
 // Renders a generated report of PAGES pages (default 1000; 60 lines of text
 // in three fonts with a few tags per line) and prints how many pages per
-// second each way of output reaches and the peak memory per page:
+// second each way of output reaches, the peak memory per page and what a
+// recorded page holds:
 //   record  the pages recorded by the page printer only (PRINT=NO)
 //   print   recorded, then printed at the end of the run to a virtual printer
 //   direct  straight to the virtual printer (PRINT=DIRECT)
@@ -71,6 +72,8 @@ int runPhase(const Phase& phase, int pages, int argc, char** argv) {
     QApplication app(argc, argv);
     const long before = peakKiB();
     const auto start = std::chrono::steady_clock::now();
+    std::size_t recordedBytes = 0;  // what the recorded pages hold
+    int recordedPages = 0;
     {
         lumeck::Interpreter interp;
         interp.reportFileName = report.string();
@@ -79,6 +82,8 @@ int runPhase(const Phase& phase, int pages, int argc, char** argv) {
         lumeck::ensurePagePrinter(interp);
         interp.pagePrinter->ShowProgress = false;
         interp.FillFile();
+        recordedPages = interp.pagePrinter->GetPageCount();
+        for (int n = 1; n <= recordedPages; ++n) recordedBytes += interp.pagePrinter->GetPage(n)->Picture.byteSize();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long peak = peakKiB();
@@ -89,6 +94,9 @@ int runPhase(const Phase& phase, int pages, int argc, char** argv) {
     std::printf("%-7s %6d pages  %8.2f s  %9.1f pages/s  peak %8ld KiB  %7.2f KiB/page (%ld KiB before the run)\n",
                 phase.name, pages, seconds, seconds > 0 ? pages / seconds : 0.0, peak,
                 double(peak - before) / pages, before);
+    if (recordedPages > 0)
+        std::printf("        %d pages recorded, %.2f KiB a page\n", recordedPages,
+                    double(recordedBytes) / recordedPages / 1024);
     return 0;
 }
 
