@@ -142,7 +142,10 @@ struct Annotation {
 //   Annotation  the default does nothing.
 // What each operation means is documented at the public call that issues it
 // (text with textOut, Line with lineTo, Rectangle with rectangle and
-// fillRect, FillRects with fillRects, and so on).
+// fillRect, FillRects with fillRects, and so on). A new operation is a row
+// here and its public call; the build then asks for its record in
+// metafile.cpp (MetafileCanvas::do<name>, Metafile::Player::play<name>,
+// whether it paints) and, for a Draw operation, its drawing on every canvas.
 #define LUMECK_CANVAS_OPERATIONS(X)                                                                 \
     X(Text, Draw, (double x, double y, std::string_view bytes, const std::vector<double>& advances)) \
     X(Line, Draw, (Point from, Point to))                                                           \
@@ -252,7 +255,7 @@ protected:
 #undef LUMECK_DECLARE_Skip
 #undef LUMECK_DECLARE_Draw
 
-    friend class Metafile;  // replays records through the do* operations
+    friend class Metafile;  // its player replays records through the do* operations
 
 private:
     Font font_;
