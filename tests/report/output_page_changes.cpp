@@ -39,8 +39,8 @@ TEST_F(OutputTest, OpeningTheOutputStartsWithCourierTwelveAndABlackPen) {
     EXPECT_FALSE(interp.output.outputOpen);
     startOutput(interp);
     ASSERT_TRUE(interp.output.outputOpen);
-    ASSERT_NE(interp.pagePrinter, nullptr);
-    EXPECT_EQ(interp.canvas, interp.pagePrinter->GetPageCanvas());
+    ASSERT_NE(interp.pageDocument, nullptr);
+    EXPECT_EQ(interp.canvas, interp.pageDocument->GetPageCanvas());
     const Font f = currentFont(interp);
     EXPECT_EQ(f.name, "Courier New");
     EXPECT_EQ(f.size, 12);
@@ -49,12 +49,12 @@ TEST_F(OutputTest, OpeningTheOutputStartsWithCourierTwelveAndABlackPen) {
     EXPECT_EQ(interp.canvas->pen().width, 1);
     EXPECT_EQ(interp.output.windowTitle,
               Interpreter::interpreterCaption() + " - Ostrel (" + interp.reportFileName + ")");
-    EXPECT_EQ(interp.pagePrinter->GetTitle(), interp.output.windowTitle);
+    EXPECT_EQ(interp.pageDocument->GetTitle(), interp.output.windowTitle);
     // Opening again changes nothing.
     Canvas* canvas = interp.canvas;
     startOutput(interp);
     EXPECT_EQ(interp.canvas, canvas);
-    EXPECT_EQ(interp.pagePrinter->GetPageCount(), 1);
+    EXPECT_EQ(interp.pageDocument->GetPageCount(), 1);
 }
 
 TEST_F(OutputTest, PageChangeCarriesTheFontAndPlacesTheFirstLine) {
@@ -70,8 +70,8 @@ TEST_F(OutputTest, PageChangeCarriesTheFontAndPlacesTheFirstLine) {
     setCurrentFont(interp, f);
     newPage(interp);
     EXPECT_EQ(interp.output.pageCounter, 2);
-    EXPECT_EQ(interp.pagePrinter->GetPageCount(), 2);
-    EXPECT_EQ(interp.canvas, interp.pagePrinter->GetPageCanvas());
+    EXPECT_EQ(interp.pageDocument->GetPageCount(), 2);
+    EXPECT_EQ(interp.canvas, interp.pageDocument->GetPageCanvas());
     const Font now = currentFont(interp);
     EXPECT_EQ(now.name, "Arial");
     EXPECT_EQ(now.size, 20);
@@ -85,7 +85,7 @@ TEST_F(OutputTest, PageChangeCarriesTheFontAndPlacesTheFirstLine) {
 TEST_F(OutputTest, AFormFeedBeforeAnyDrawingOpensTheOutputSoPageOneExists) {
     newPage(interp);
     EXPECT_TRUE(interp.output.outputOpen);
-    EXPECT_EQ(interp.pagePrinter->GetPageCount(), 2);
+    EXPECT_EQ(interp.pageDocument->GetPageCount(), 2);
 }
 
 TEST_F(OutputTest, EveryTenthPageChangeProcessesMessages) {
@@ -165,7 +165,7 @@ TEST_F(OutputTest, RecordedPagesPrintWithTheirTraysAndPaper) {
     setBin(interp, 4);
     endPage(interp);
     endDocument(interp);
-    interp.pagePrinter->ShowProgress = false;
+    interp.pageDocument->ShowProgress = false;
     printRecordedPages(interp);
 
     auto all = jobs();
