@@ -177,7 +177,13 @@ public:
     const Brush& brush() const { return brush_; }
     TextReference textReference() const { return textRef_; }
     Point penPosition() const { return penPos_; }
-    void setFont(const Font& f) { font_ = f; }
+    // Counts the calls of setFont: equal serials mean the font is the one
+    // seen before (a recording canvas looks it up only when it changed).
+    std::uint64_t fontSerial() const { return fontSerial_; }
+    void setFont(const Font& f) {
+        font_ = f;
+        ++fontSerial_;
+    }
     void setPen(const Pen& p) { pen_ = p; }
     void setBrush(const Brush& b) { brush_ = b; }
     void setTextReference(TextReference r) { textRef_ = r; }
@@ -259,6 +265,7 @@ protected:
 
 private:
     Font font_;
+    std::uint64_t fontSerial_ = 0;
     Pen pen_;
     Brush brush_;
     TextReference textRef_ = TextReference::Top;

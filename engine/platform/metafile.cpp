@@ -8,8 +8,8 @@
 // state of the next operation differs from what the stream holds so far.
 //
 // Operands by kind:
-//   Text           origin as whole dots from where the last text ended (its
-//                  x plus its advances, its y), or as two doubles (flag
+//   Text           origin as whole dots from where the last text is taken
+//                  to end (textEnd below), or as two doubles (flag
 //                  ExactPosition); the byte count; the bytes; the advances
 //                  as doubles only when they are not the font's own (flag
 //                  StoredAdvances): the font's are looked up again from the
@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace lumeck {
 
@@ -97,8 +98,6 @@ constexpr bool paints(Kind kind) {
     return false;
 }
 
-using Stream = std::vector<std::uint8_t>;
-
 // The most bytes a value takes in the stream.
 constexpr std::size_t kNumber = 10, kPoint = 2 * kNumber, kRect = 4 * kNumber, kDouble = sizeof(double);
 // The most bytes of the changes of state before an operation.
@@ -110,6 +109,12 @@ bool sameFont(const Font& a, const Font& b) {
            a.underline == b.underline && a.strikeOut == b.strikeOut && a.charset == b.charset &&
            a.escapement == b.escapement && a.size == b.size && a.name == b.name;
 }
+
+// Where a text of n bytes in the font is taken to end, as the next text's
+// position is stored from there: its x plus n times the font's average
+// advance (exact for fixed-pitch fonts, near for the others). The same
+// expression on recording and replay gives the same bits.
+double textEnd(double x, std::size_t n, const FontMetrics& fm) { return x + double(n) * fm.averageCharWidth; }
 
 // d as a whole number of dots when it is one (and not too large to be
 // one exactly).
@@ -124,15 +129,13 @@ class MetafileCanvas::Writer {
 public:
     // Starts the record of an operation of the canvas with the given kind
     // byte and at most operandBytes of operands.
-    Writer(MetafileCanvas& canvas, std::uint8_t kind, std::size_t operandBytes) : out_(canvas.mf_.stream_) {
-        std::size_t at = out_.size();
-        out_.resize(at + kState + 1 + operandBytes);
-        p_ = out_.data() + at;
+    Writer(MetafileCanvas& canvas, std::uint8_t kind, std::size_t operandBytes)
+        : out_(canvas.mf_.stream_), p_(out_.room(kState + 1 + operandBytes)) {
         canvas.start(*this, kind);
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
-    ~Writer() { out_.resize(std::size_t(p_ - out_.data())); }
+    ~Writer() { out_.setEnd(p_); }
 
     void byte(std::uint8_t b) { *p_++ = b; }
     void unsignedValue(std::uint64_t v) {
@@ -167,7 +170,7 @@ public:
     }
 
 private:
-    Stream& out_;
+    Metafile::Bytes& out_;
     std::uint8_t* p_;
 };
 
@@ -177,7 +180,7 @@ namespace {
 
 class Reader {
 public:
-    explicit Reader(const Stream& s) : p_(s.data()), end_(s.data() + s.size()) {}
+    Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
     bool atEnd() const { return p_ == end_; }
     std::uint8_t byte() { return *p_++; }
     std::uint64_t unsignedValue() {
@@ -276,6 +279,7 @@ void Metafile::setResolution(int dpiX, int dpiY) {
 }
 
 void Metafile::clear() {
+    ++generation_;
     stream_.clear();
     operations_ = drawings_ = 0;
     fonts_.clear();
@@ -285,11 +289,52 @@ void Metafile::clear() {
     tail_ = {};
 }
 
+// ---- the stream's bytes ---------------------------------------------------------
+
+Metafile::Bytes::Bytes(const Bytes& other) { *this = other; }
+
+Metafile::Bytes& Metafile::Bytes::operator=(const Bytes& other) {
+    // A copy holds the bytes without spare room.
+    if (this == &other) return *this;
+    std::unique_ptr<std::uint8_t[]> copy(other.size_ ? new std::uint8_t[other.size_] : nullptr);
+    if (other.size_) std::memcpy(copy.get(), other.data_.get(), other.size_);
+    data_ = std::move(copy);
+    size_ = capacity_ = other.size_;
+    return *this;
+}
+
+Metafile::Bytes::Bytes(Bytes&& other) noexcept
+    : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
+
+Metafile::Bytes& Metafile::Bytes::operator=(Bytes&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    return *this;
+}
+
+std::uint8_t* Metafile::Bytes::room(std::size_t n) {
+    if (capacity_ - size_ < n) reallocate(std::max(size_ + n, 2 * capacity_));
+    return data_.get() + size_;
+}
+
+void Metafile::Bytes::shrinkToFit() {
+    if (capacity_ > size_) reallocate(size_);
+}
+
+void Metafile::Bytes::reallocate(std::size_t capacity) {
+    std::unique_ptr<std::uint8_t[]> grown(capacity ? new std::uint8_t[capacity] : nullptr);
+    if (size_) std::memcpy(grown.get(), data_.get(), std::min(size_, capacity));
+    data_ = std::move(grown);
+    capacity_ = capacity;
+    size_ = std::min(size_, capacity);
+}
+
 // ---- replay ------------------------------------------------------------------
 
 class Metafile::Player {
 public:
-    Player(const Metafile& mf, Canvas& target, const Rect* dst) : mf_(mf), target_(target), in_(mf.stream_) {
+    Player(const Metafile& mf, Canvas& target, const Rect* dst) : mf_(mf), target_(target), in_(mf.stream_.data(), mf.stream_.size()) {
         if (dst) {
             ox_ = dst->left;
             oy_ = dst->top;
@@ -383,25 +428,16 @@ private:
         }
         const std::size_t n = std::size_t(in_.unsignedValue());
         const std::string_view bytes = in_.bytes(n);
+        const FontMetrics*& fm = metrics_[font_];
+        if (!fm) fm = &fontMetrics(mf_.fonts_[font_], mf_.dpiX_, mf_.dpiY_);
         advances_.resize(n);
-        double width = 0;
         if (flags & kStoredAdvances) {
-            for (std::size_t i = 0; i < n; ++i) {
-                double a = in_.real();
-                width += a;
-                advances_[i] = a * sx_;
-            }
+            for (std::size_t i = 0; i < n; ++i) advances_[i] = in_.real() * sx_;
         } else {
-            const FontMetrics*& fm = metrics_[font_];
-            if (!fm) fm = &fontMetrics(mf_.fonts_[font_], mf_.dpiX_, mf_.dpiY_);
             const auto& advance = fm->advance;
-            for (std::size_t i = 0; i < n; ++i) {
-                double a = advance[static_cast<unsigned char>(bytes[i])];
-                width += a;
-                advances_[i] = a * sx_;
-            }
+            for (std::size_t i = 0; i < n; ++i) advances_[i] = advance[static_cast<unsigned char>(bytes[i])] * sx_;
         }
-        textX_ = x + width;
+        textX_ = textEnd(x, n, *fm);
         textY_ = y;
         target_.doText(ox_ + x * sx_, oy_ + y * sy_, bytes, advances_);
     }
@@ -516,7 +552,7 @@ int MetafileCanvas::dpiX() const { return mf_.dpiX(); }
 int MetafileCanvas::dpiY() const { return mf_.dpiY(); }
 
 void MetafileCanvas::finish() {
-    mf_.stream_.shrink_to_fit();
+    mf_.stream_.shrinkToFit();
     mf_.fonts_.shrink_to_fit();
     mf_.metrics_.shrink_to_fit();
     mf_.pictures_.shrink_to_fit();
@@ -524,14 +560,19 @@ void MetafileCanvas::finish() {
 }
 
 std::uint32_t MetafileCanvas::fontIndex() {
+    if (lastFontKnown_ && lastFontSerial_ == fontSerial() && lastGeneration_ == mf_.generation_) return lastFont_;
     auto& fonts = mf_.fonts_;
-    if (lastFont_ < fonts.size() && sameFont(fonts[lastFont_], font())) return lastFont_;
-    auto it = std::find_if(fonts.begin(), fonts.end(), [&](const Font& f) { return sameFont(f, font()); });
-    lastFont_ = std::uint32_t(it - fonts.begin());
-    if (it == fonts.end()) {
-        fonts.push_back(font());
-        mf_.metrics_.push_back(nullptr);
+    if (!(lastFont_ < fonts.size() && lastGeneration_ == mf_.generation_ && sameFont(fonts[lastFont_], font()))) {
+        auto it = std::find_if(fonts.begin(), fonts.end(), [&](const Font& f) { return sameFont(f, font()); });
+        lastFont_ = std::uint32_t(it - fonts.begin());
+        if (it == fonts.end()) {
+            fonts.push_back(font());
+            mf_.metrics_.push_back(nullptr);
+        }
     }
+    lastFontKnown_ = true;
+    lastFontSerial_ = fontSerial();
+    lastGeneration_ = mf_.generation_;
     return lastFont_;
 }
 
@@ -573,17 +614,14 @@ void MetafileCanvas::doText(double x, double y, std::string_view bytes, const st
     if (!metrics) metrics = &fontMetrics(font(), mf_.dpiX(), mf_.dpiY());
     const FontMetrics& fm = *metrics;
     bool own = advances.size() == bytes.size();
-    double width = 0;  // where the text ends, summed as the replay sums it
-    for (size_t i = 0; own && i < bytes.size(); ++i) {
+    for (size_t i = 0; own && i < bytes.size(); ++i)
         own = advances[i] == fm.advance[static_cast<unsigned char>(bytes[i])];
-        width += advances[i];
-    }
     Metafile::Tail& tail = mf_.tail_;
     const double dx = x - tail.textX, dy = y - tail.textY;
-    const bool whole = isWhole(dx) && isWhole(dy) && tail.textX + dx == x && tail.textY + dy == y;
-    Writer out = begin(kindByte(Kind::Text, (whole ? 0 : kExactPosition) | (own ? 0 : kStoredAdvances)),
+    const bool inDots = isWhole(dx) && isWhole(dy) && tail.textX + dx == x && tail.textY + dy == y;
+    Writer out = begin(kindByte(Kind::Text, (inDots ? 0 : kExactPosition) | (own ? 0 : kStoredAdvances)),
                        2 * kDouble + kNumber + bytes.size() * (own ? 1 : 1 + kDouble));
-    if (whole) {
+    if (inDots) {
         out.signedValue(std::int64_t(dx));
         out.signedValue(std::int64_t(dy));
     } else {
@@ -592,15 +630,10 @@ void MetafileCanvas::doText(double x, double y, std::string_view bytes, const st
     }
     out.unsignedValue(bytes.size());
     out.bytes(bytes);
-    if (!own) {
-        width = 0;
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            double a = i < advances.size() ? advances[i] : fm.advance[static_cast<unsigned char>(bytes[i])];
-            out.real(a);
-            width += a;
-        }
-    }
-    tail.textX = x + width;
+    if (!own)
+        for (size_t i = 0; i < bytes.size(); ++i)
+            out.real(i < advances.size() ? advances[i] : fm.advance[static_cast<unsigned char>(bytes[i])]);
+    tail.textX = textEnd(x, bytes.size(), fm);
     tail.textY = y;
 }
 

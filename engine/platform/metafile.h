@@ -74,8 +74,31 @@ private:
     // operands (metafile.cpp). State (pen, brush, font, text reference) is
     // recorded when it changes; text is its bytes, with its advances only
     // when they are not the font's own.
-    std::vector<std::uint8_t> stream_;
+    class Bytes {
+    public:
+        Bytes() = default;
+        Bytes(const Bytes& other);
+        Bytes& operator=(const Bytes& other);
+        Bytes(Bytes&& other) noexcept;
+        Bytes& operator=(Bytes&& other) noexcept;
+        const std::uint8_t* data() const { return data_.get(); }
+        std::size_t size() const { return size_; }
+        std::size_t capacity() const { return capacity_; }
+        // Room for n more bytes after the end, not initialised; the writer
+        // then says where its bytes end.
+        std::uint8_t* room(std::size_t n);
+        void setEnd(const std::uint8_t* end) { size_ = std::size_t(end - data_.get()); }
+        void clear() { size_ = 0; }
+        void shrinkToFit();
+
+    private:
+        void reallocate(std::size_t capacity);
+        std::unique_ptr<std::uint8_t[]> data_;
+        std::size_t size_ = 0, capacity_ = 0;
+    };
+    Bytes stream_;
     std::size_t operations_ = 0, drawings_ = 0;
+    std::uint64_t generation_ = 0;  // counts clear(), so that a recording canvas looks its font up again
     // Pools the stream refers to by index: fonts are interned, a picture
     // is kept once however often the page draws it.
     std::vector<Font> fonts_;
@@ -89,7 +112,7 @@ private:
         std::optional<Brush> brush;
         std::optional<std::uint32_t> font;
         std::optional<TextReference> reference;
-        double textX = 0, textY = 0;  // where the last text ended: positions are stored from there
+        double textX = 0, textY = 0;  // where the last text is taken to end: positions are stored from there
     };
     Tail tail_;
 };
@@ -122,7 +145,11 @@ private:
     std::uint32_t fontIndex();
 
     Metafile& mf_;
-    std::uint32_t lastFont_ = 0;  // the font last looked up
+    // The font last looked up, for the canvas font with this serial in
+    // this generation of the metafile.
+    std::uint32_t lastFont_ = 0;
+    std::uint64_t lastFontSerial_ = 0, lastGeneration_ = 0;
+    bool lastFontKnown_ = false;
 };
 
 }  // namespace lumeck
