@@ -304,7 +304,9 @@ Metafile::Bytes& Metafile::Bytes::operator=(const Bytes& other) {
 }
 
 Metafile::Bytes::Bytes(Bytes&& other) noexcept
-    : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
+    : data_(std::move(other.data_)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
 
 Metafile::Bytes& Metafile::Bytes::operator=(Bytes&& other) noexcept {
     data_ = std::move(other.data_);
@@ -334,7 +336,8 @@ void Metafile::Bytes::reallocate(std::size_t capacity) {
 
 class Metafile::Player {
 public:
-    Player(const Metafile& mf, Canvas& target, const Rect* dst) : mf_(mf), target_(target), in_(mf.stream_.data(), mf.stream_.size()) {
+    Player(const Metafile& mf, Canvas& target, const Rect* dst)
+        : mf_(mf), target_(target), in_(mf.stream_.data(), mf.stream_.size()) {
         if (dst) {
             ox_ = dst->left;
             oy_ = dst->top;
@@ -363,34 +366,15 @@ public:
         break;
                 LUMECK_CANVAS_OPERATIONS(LUMECK_PLAY)
 #undef LUMECK_PLAY
-            case Kind::Pen: {
-                Pen p;
-                p.style = PenStyle(flags >> kKindBits);
-                p.color = Color(in_.unsignedValue());
-                p.width = in_.integer();
-                if (scaled_ && p.width > 0) p.width = std::max(1, int(std::lround(p.width * sx_)));
-                target_.setPen(p);
+            case Kind::Pen:
+                playPen(flags);
                 break;
-            }
-            case Kind::Brush: {
-                Brush br;
-                br.style = BrushStyle(flags >> kKindBits);
-                br.color = Color(in_.unsignedValue());
-                target_.setBrush(br);
+            case Kind::Brush:
+                playBrush(flags);
                 break;
-            }
-            case Kind::Font: {
-                font_ = std::uint32_t(in_.unsignedValue());
-                const Font& f = mf_.fonts_[font_];
-                if (scaled_) {
-                    Font g = f;
-                    g.height = std::max(1, int(std::lround(f.height * sy_)));
-                    target_.setFont(g);
-                } else {
-                    target_.setFont(f);
-                }
+            case Kind::Font:
+                playFont();
                 break;
-            }
             case Kind::TextReference:
                 target_.setTextReference(TextReference(flags >> kKindBits));
                 break;
@@ -415,6 +399,34 @@ private:
     void restoreClip() {
         target_.clearClip();
         if (savedClip_) target_.intersectClip(*savedClip_);
+    }
+
+    void playPen(std::uint8_t flags) {
+        Pen p;
+        p.style = PenStyle(flags >> kKindBits);
+        p.color = Color(in_.unsignedValue());
+        p.width = in_.integer();
+        if (scaled_ && p.width > 0) p.width = std::max(1, int(std::lround(p.width * sx_)));
+        target_.setPen(p);
+    }
+
+    void playBrush(std::uint8_t flags) {
+        Brush b;
+        b.style = BrushStyle(flags >> kKindBits);
+        b.color = Color(in_.unsignedValue());
+        target_.setBrush(b);
+    }
+
+    void playFont() {
+        font_ = std::uint32_t(in_.unsignedValue());
+        const Font& f = mf_.fonts_[font_];
+        if (!scaled_) {
+            target_.setFont(f);
+            return;
+        }
+        Font g = f;
+        g.height = std::max(1, int(std::lround(f.height * sy_)));
+        target_.setFont(g);
     }
 
     void playText(std::uint8_t flags) {
@@ -560,8 +572,10 @@ void MetafileCanvas::finish() {
 }
 
 std::uint32_t MetafileCanvas::fontIndex() {
-    if (lastFontKnown_ && lastFontSerial_ == fontSerial() && lastGeneration_ == mf_.generation_) return lastFont_;
     auto& fonts = mf_.fonts_;
+    if (lastFontKnown_ && lastFontSerial_ == fontSerial() && lastGeneration_ == mf_.generation_ &&
+        lastFont_ < fonts.size())
+        return lastFont_;
     if (!(lastFont_ < fonts.size() && lastGeneration_ == mf_.generation_ && sameFont(fonts[lastFont_], font()))) {
         auto it = std::find_if(fonts.begin(), fonts.end(), [&](const Font& f) { return sameFont(f, font()); });
         lastFont_ = std::uint32_t(it - fonts.begin());

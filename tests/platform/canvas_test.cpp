@@ -233,7 +233,8 @@ TEST(Canvas, AnnotationsArriveWithANormalisedRectangle) {
     mark.level = 1;
     c.annotate(mark);
     ASSERT_EQ(c.ops.size(), 1u);
-    EXPECT_EQ(c.ops[0], "annotation bookmark 10,20,50,60 name=CH1 target= title=Chapter one parent=TOP level=1 hint= value=");
+    EXPECT_EQ(c.ops[0],
+              "annotation bookmark 10,20,50,60 name=CH1 target= title=Chapter one parent=TOP level=1 hint= value=");
 }
 
 TEST(Canvas, HugeTextWidthsSaturateInsteadOfOverflowing) {
