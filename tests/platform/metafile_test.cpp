@@ -5,6 +5,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace lumeck;
@@ -138,20 +139,29 @@ TEST(Metafile, ReplayKeepsTheCallersClip) {
     EXPECT_EQ(out.clipRect(), (Rect{0, 0, 40, 40}));
 }
 
-TEST(Metafile, ScaledRecordingKeepsItsOwnAdvances) {
-    // A page replayed scaled into another metafile records advances that are
-    // not the font's own; they survive a further replay.
+namespace {
+// A page of text in Arial 100 at 600 dpi, replayed stretched to three
+// tenths into a metafile of its own.
+Metafile arialThumbnail(const std::function<void(Canvas&)>& text) {
     Metafile page(1000, 1000, 600, 600), thumb(300, 300, 180, 180);
     {
         MetafileCanvas rec(page);
         rec.setFont(font("Arial", 100));
         rec.setBrush({clWhite, BrushStyle::Clear});
-        rec.textOut(0, 0, "AiW");
+        text(rec);
     }
     {
         MetafileCanvas rec(thumb);
         page.replay(rec, {0, 0, 300, 300});
     }
+    return thumb;
+}
+}  // namespace
+
+TEST(Metafile, ScaledRecordingKeepsItsOwnAdvances) {
+    // A page replayed scaled into another metafile records advances that are
+    // not the font's own; they survive a further replay.
+    Metafile thumb = arialThumbnail([](Canvas& c) { c.textOut(0, 0, "AiW"); });
     auto items = thumb.textItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].font.height, 30);
@@ -290,18 +300,10 @@ TEST(Metafile, ExtremeGeometryReplaysAsDrawn) {
 TEST(Metafile, PositionsAndAdvancesThatAreNoWholeDotsAreKept) {
     // A page replayed scaled into another metafile has text at fractions of
     // a dot, with advances that are not the font's own.
-    Metafile page(1000, 1000, 600, 600), thumb(300, 300, 180, 180);
-    {
-        MetafileCanvas rec(page);
-        rec.setFont(font("Arial", 100));
-        rec.setBrush({clWhite, BrushStyle::Clear});
-        rec.textOut(101, 203, "Ab");
-        rec.textOut(0, 0, "c");
-    }
-    {
-        MetafileCanvas rec(thumb);
-        page.replay(rec, {0, 0, 300, 300});
-    }
+    Metafile thumb = arialThumbnail([](Canvas& c) {
+        c.textOut(101, 203, "Ab");
+        c.textOut(0, 0, "c");
+    });
     auto items = thumb.textItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].x, 101 * 0.3);
