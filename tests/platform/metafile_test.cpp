@@ -346,6 +346,28 @@ TEST(Metafile, ASecondCanvasGoesOnWhereThePageEnds) {
     EXPECT_EQ(replayed.ops, direct.ops);
 }
 
+TEST(Metafile, RecordingGoesOnAfterClear) {
+    // The canvas's font, pen and text position are recorded again for what
+    // the page holds after it was emptied.
+    auto after = [](Canvas& c) {
+        c.textOut(300, 100, "kept");
+        c.setFont(font("Courier New", 50));
+        c.textOut(300, 200, "too");
+    };
+    Metafile mf(1000, 1000, 600, 600);
+    MetafileCanvas rec(mf);
+    rec.setFont(font("Arial", 100, true));
+    rec.setBrush({clWhite, BrushStyle::Clear});
+    rec.textOut(100, 100, "gone");
+    mf.clear();
+    after(rec);
+    RecordingCanvas direct, replayed;
+    direct.setFont(font("Arial", 100, true));
+    after(direct);
+    mf.replay(replayed);
+    EXPECT_EQ(replayed.ops, direct.ops);
+}
+
 TEST(Metafile, HasDrawingOnlyWithDots) {
     Metafile mf(100, 100, 600, 600);
     {
