@@ -363,6 +363,7 @@ TEST(Metafile, RecordingGoesOnAfterClear) {
     after(rec);
     RecordingCanvas direct, replayed;
     direct.setFont(font("Arial", 100, true));
+    direct.setBrush({clWhite, BrushStyle::Clear});
     after(direct);
     mf.replay(replayed);
     EXPECT_EQ(replayed.ops, direct.ops);
