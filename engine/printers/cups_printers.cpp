@@ -67,54 +67,6 @@ struct CupsDetails {
 
 class CupsDevice;
 
-// One page of a job: recorded first, so that raw data can be placed before
-// or after it depending on whether the page was drawn when it came.
-class PageRecorder : public MetafileCanvas {
-public:
-    PageRecorder(Metafile& mf, int dpiX, int dpiY) : MetafileCanvas(mf), dpiX_(dpiX), dpiY_(dpiY) {}
-    bool drawn() const { return drawn_; }
-    int dpiX() const override { return dpiX_; }
-    int dpiY() const override { return dpiY_; }
-
-protected:
-    void doText(double x, double y, std::string_view bytes, const std::vector<double>& adv) override {
-        drawn_ = true;
-        MetafileCanvas::doText(x, y, bytes, adv);
-    }
-    void doLine(Point a, Point b) override {
-        drawn_ = true;
-        MetafileCanvas::doLine(a, b);
-    }
-    void doRectangle(const Rect& r, bool outline, bool fill) override {
-        drawn_ = true;
-        MetafileCanvas::doRectangle(r, outline, fill);
-    }
-    void doRoundRect(const Rect& r, int ew, int eh) override {
-        drawn_ = true;
-        MetafileCanvas::doRoundRect(r, ew, eh);
-    }
-    void doEllipse(const Rect& r) override {
-        drawn_ = true;
-        MetafileCanvas::doEllipse(r);
-    }
-    void doPie(const Rect& r, Point s, Point e) override {
-        drawn_ = true;
-        MetafileCanvas::doPie(r, s, e);
-    }
-    void doPolygon(const std::vector<Point>& pts, bool closed) override {
-        drawn_ = true;
-        MetafileCanvas::doPolygon(pts, closed);
-    }
-    void doPicture(const Rect& r, const Picture& pic, Color transparent) override {
-        drawn_ = true;
-        MetafileCanvas::doPicture(r, pic, transparent);
-    }
-
-private:
-    int dpiX_, dpiY_;
-    bool drawn_ = false;
-};
-
 // The documents of one job, in order: PDF files of pages and raw data.
 struct JobDocument {
     bool raw = false;
@@ -138,9 +90,10 @@ private:
     DeviceMode jobMode_;
     std::vector<JobDocument> docs_;
     std::unique_ptr<pdf::PdfWriter> writer_;  // the PDF document being written
-    // The open page.
+    // The open page, recorded first, so that raw data can be placed before
+    // or after it depending on whether the page was drawn when it came.
     std::optional<Metafile> page_;
-    std::unique_ptr<PageRecorder> recorder_;
+    std::unique_ptr<MetafileCanvas> recorder_;
     pdf::PageSetup setup_;
     std::string rawAfterPage_;
     // A two-sided job keeps all its pages in one PDF document (see
@@ -329,7 +282,7 @@ Canvas& CupsJob::beginPage(const DeviceMode& mode) {
     setup_.originX = m.offsetX;
     setup_.originY = m.offsetY;
     page_.emplace(m.printableWidth, m.printableHeight, m.dpiX, m.dpiY);
-    recorder_ = std::make_unique<PageRecorder>(*page_, m.dpiX, m.dpiY);
+    recorder_ = std::make_unique<MetafileCanvas>(*page_);
     return *recorder_;
 }
 
@@ -365,7 +318,7 @@ void CupsJob::rawData(std::string_view bytes) {
     // Such a job sends its pages as one PDF document: the raw data that
     // comes before anything of the job is drawn goes in front of it, all
     // later raw data (in the order it came) after it.
-    const bool drawn = page_ && recorder_->drawn();
+    const bool drawn = page_ && page_->hasDrawing();
     if (oneDocument_) {
         if (writer_ || drawn) rawAfterDocument_.append(bytes);
         else addRaw(bytes);
