@@ -140,7 +140,7 @@ struct Annotation {
 // canvas must implement, Skip for those a canvas may leave to the default:
 //   FillRects   the default fills each rectangle through doRectangle;
 //   Annotation  the default does nothing.
-// What each operation means is documented at the public call that issues it
+// What each operation means is documented at the public call that makes it
 // (text with textOut, Line with lineTo, Rectangle with rectangle and
 // fillRect, FillRects with fillRects, and so on). A new operation is a row
 // here and its public call; the build then asks for its record in

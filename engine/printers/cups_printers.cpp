@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "platform/text_codec.h"
 #include "text_util.h"
+#include "util/numbers.h"
 
 #include <cups/cups.h>
 #include <sys/stat.h>
@@ -274,13 +275,7 @@ CupsJob::~CupsJob() {
 Canvas& CupsJob::beginPage(const DeviceMode& mode) {
     if (page_) endPage();
     const PageMetrics m = pageMetricsFor(device_->caps(), mode);
-    setup_ = {};
-    setup_.widthDots = m.physicalWidth;
-    setup_.heightDots = m.physicalHeight;
-    setup_.dpiX = m.dpiX;
-    setup_.dpiY = m.dpiY;
-    setup_.originX = m.offsetX;
-    setup_.originY = m.offsetY;
+    setup_ = pdfPageOf(m);
     page_.emplace(m.printableWidth, m.printableHeight, m.dpiX, m.dpiY);
     recorder_ = std::make_unique<MetafileCanvas>(*page_);
     return *recorder_;
@@ -377,7 +372,7 @@ void CupsJob::abort() {
     if (!done_) discard();
 }
 
-std::string mmText(int tenths) { return formatNumber(tenths / 10.0); }
+std::string mmText(int tenths) { return formatDouble(tenths / 10.0); }
 
 void CupsJob::send() {
     if (docs_.empty()) return;
