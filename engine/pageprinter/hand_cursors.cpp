@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
+#include <array>
+
 namespace lumeck {
 
 namespace {
@@ -22,15 +25,15 @@ void addFinger(QPainterPath& hand, double x, double top, double bottom, double w
 QPixmap drawHand(bool closed) {
     QPixmap pixmap(Side, Side);
     pixmap.fill(Qt::transparent);
+    // Where each finger's tip is, left to right.
+    const std::array<double, 4> tips = closed ? std::array<double, 4>{10, 10, 10, 10} : std::array<double, 4>{6, 3, 4, 7};
     QPainterPath hand;
     hand.setFillRule(Qt::WindingFill);
     hand.addRoundedRect(QRectF(8, 13, 17, 14), 5, 5);  // the palm
+    for (int i = 0; i < 4; ++i) addFinger(hand, 8.5 + i * 4, tips[std::size_t(i)], 17, 4);
     if (closed) {
-        for (int i = 0; i < 4; ++i) addFinger(hand, 8.5 + i * 4, 10, 17, 4);
         addFinger(hand, 5, 15, 22, 4);  // the thumb, folded against the palm
     } else {
-        const double tops[4] = {6, 3, 4, 7};
-        for (int i = 0; i < 4; ++i) addFinger(hand, 8.5 + i * 4, tops[i], 17, 4);
         QPainterPath thumb;
         thumb.addRoundedRect(QRectF(-2, -8, 4, 11), 2, 2);
         hand.addPath(QTransform().translate(7, 19).rotate(-45).map(thumb));
@@ -40,6 +43,11 @@ QPixmap drawHand(bool closed) {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
     p.drawPath(hand.simplified());
+    // The gaps between the fingers, down to where they meet the palm.
+    for (std::size_t i = 1; i < 4; ++i) {
+        const double x = 8.5 + double(i) * 4;
+        p.drawLine(QPointF(x, std::max(tips[i - 1], tips[i]) + 2), QPointF(x, closed ? 14 : 15));
+    }
     return pixmap;
 }
 
