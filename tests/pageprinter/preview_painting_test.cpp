@@ -222,7 +222,7 @@ TEST_F(Preview, FittingZoomsFitThePageBesideTheScrollBar) {
     record(1);
     showWidget();
     const int bar = pp->verticalScrollBar()->sizeHint().width();
-    const QSize room = pp->maximumViewportSize();
+    const QSize room = pp->contentsRect().size();  // the client area without scroll bars
     struct Case {
         void (TPagePrinter::*zoom)();
         TZoom type;
@@ -452,7 +452,7 @@ TEST_F(Preview, WheelNotchesReachTheOwnerWhoMayTakeThemFromTheScrollBar) {
     EXPECT_GT(v->value(), 0);
 }
 
-TEST_F(Preview, WithoutPrinterThePageKeepsItsSizeAndALandscapePageSettles) {
+TEST_F(Preview, WithoutPrinterThePageHasItsSizeFitsTheWindowAndSettles) {
     installNoPrinter();
     makeWidget(620, 760, 50);
     pp->BeginDoc();
@@ -471,6 +471,14 @@ TEST_F(Preview, WithoutPrinterThePageKeepsItsSizeAndALandscapePageSettles) {
     EXPECT_LE(width, pp->GetPageWidthPx());
     EXPECT_GT(width, pp->GetPageWidthPx() * 9 / 10);
     EXPECT_EQ(img.pixelColor(o.x - 1, o.y + 5), qcolor(kBackground));
+    // Fitting the width fills the width (the paper at the screen's
+    // resolution, as its extent is measured).
+    pp->ZoomToWidth();
+    const int space = pp->contentsRect().width() - pp->verticalScrollBar()->sizeHint().width();
+    EXPECT_LE(pp->HorzRange(), space);
+    EXPECT_GT(pp->HorzRange(), space - 10);
+    pp->ZoomType = zZoomValue;
+    settle();
     // No paint asks for another.
     const int before = paints;
     settle();
