@@ -524,6 +524,17 @@ TEST_F(Preview, APaintTurnsThePrinterToTheShownPage) {
         widget.Surface()->grab();
         EXPECT_EQ(widget.LastOrientation, control ? poPortrait : poLandscape);
         EXPECT_EQ(context.printer.orientation(), 0);
+
+        // An orientation byte that is neither value shows the page upright,
+        // and the paint that turns the printer is the last to do so.
+        widget.GetPage(1)->Orientation = 2;
+        int paints = 0;
+        widget.OnAfterPaint = [&](TPagePrinter&) { ++paints; };
+        widget.Invalidate();
+        settle();
+        settle();
+        EXPECT_LE(paints, 2);
+        EXPECT_EQ(context.printer.orientation(), 0);
     }
 }
 
