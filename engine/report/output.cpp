@@ -9,6 +9,7 @@
 #include "platform/deliverable.h"
 #include "printers/printers.h"
 #include "run_hooks.h"
+#include "text.h"
 #include "text_hooks.h"
 #include "util/numbers.h"
 #include "system/shell.h"
@@ -120,13 +121,13 @@ void newPage(Interpreter& interp) {
     setCurrentFont(interp, kept);
     interp.ruler.rulerOpen = false;
     // 9. The position at the top of the new page.
-    const int lineHeight = int(roundHalfEven(interp.geometry.lineHeight));
+    const int lineHeight = truncDots(double(roundHalfEven(interp.geometry.lineHeight)));
     interp.position.currentX = interp.geometry.leftOffset;
-    interp.position.currentY = interp.geometry.topOffset - lineHeight;
+    interp.position.currentY = truncDots(double(interp.geometry.topOffset) - lineHeight);
     if (interp.frame.inFrame) {
         interp.frame.currentFrame = getFrame(interp, interp.frame.restartFrame);
         interp.position.currentX = interp.frame.currentFrame.Left;
-        interp.position.currentY = interp.frame.currentFrame.Top + lineHeight;
+        interp.position.currentY = truncDots(double(interp.frame.currentFrame.Top) + lineHeight);
     }
     // 10. - 11.
     if (!inActiveX()) {
