@@ -182,7 +182,9 @@ RunOutcome ReportRunner::run(std::string_view input) {
     PagePrnt::ReportFileName = interp.reportFileName;
     interp.viewerMode = true;
     interp.showPreview = [](Interpreter&) {};  // the window is closed at once
-    ensurePagePrinter(interp);
+    // Without the print progress window: it repaints for every page printed,
+    // which costs more than printing the page.
+    ensurePagePrinter(interp).ShowProgress = false;
     try {
         interp.FillFile();
     } catch (const ReportRunError& e) {
