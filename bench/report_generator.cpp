@@ -1,17 +1,122 @@
 #include "report_generator.h"
 
+#include <algorithm>
 #include <array>
+#include <random>
+#include <string_view>
 
 namespace lumeck::bench {
 
-std::string generateReport(int pages, const std::string& options) {
+namespace {
+
+constexpr char FormFeed = '\f';
+
+// The words of the text: those of a business report, abbreviations in
+// capitals and tokens with the other printable characters, so that every
+// printable ASCII character but those a report gives a meaning to occurs.
+constexpr std::string_view words[] = {
+    "the", "of", "and", "to", "in", "is", "for", "on", "by", "with", "as", "at", "from", "this", "be", "or",
+    "total", "amount", "invoice", "customer", "order", "number", "date", "page", "item", "quantity", "price",
+    "net", "tax", "discount", "payment", "due", "account", "balance", "report", "summary", "line", "shipped",
+    "delivered", "returned", "pending", "adjustment", "zone", "weekly", "yearly", "branch", "office", "product",
+    "service", "monthly", "quarter", "freight", "journal", "vendor", "expected", "backlog",
+    "ACME", "BV", "CH", "DE", "EUR", "FOB", "GmbH", "HQ", "ID", "JAN", "KG", "LLC", "MwSt", "NO", "OK", "PO",
+    "Q1", "Ref", "SKU", "TX", "USD", "VAT", "WK", "XL", "YTD", "ZIP",
+    "$1,234.56", "(net)", "#42", "50%", "a/b", "x@y.com", "&", "*", "+", "=", "?", "!", ";", ":", "'ok'",
+    "\"id\"", "_ref", "^2", "~3", "`q`", "|", "2024-06-01", "12:30", "-7.5",
+};
+
+constexpr std::string_view digits =
+    "01234567890123456789012345678901234567890123456789012345678901234567890123456789";
+
+// Numbers are a fifth of the words.
+std::string word(std::minstd_rand& random) {
+    if (random() % 5 == 0) return std::to_string(random() % 100000);
+    return std::string(words[random() % std::size(words)]);
+}
+
+// One line of words with single spaces between them, exactly
+// charactersPerLine long: a word that does not fit becomes digits that do.
+// minstd_rand and the modulo (rather than a distribution) give the same
+// text with every standard library.
+std::string plainLine(std::minstd_rand& random) {
+    constexpr std::size_t width = charactersPerLine;
+    std::string line;
+    line.reserve(width);
+    while (line.size() < width) {
+        if (!line.empty()) line += line.size() + 1 < width ? ' ' : '.';
+        if (line.size() == width) break;
+        const std::size_t room = width - line.size();
+        std::string next = word(random);
+        if (next.size() > room) next = digits.substr(0, room);
+        line += next;
+    }
+    return line;
+}
+
+// Calls lineFn(page, line, text) for every line of the plain text.
+template <class LineFn>
+void forEachPlainLine(int pages, LineFn lineFn) {
+    std::minstd_rand random(20240601);
+    for (int page = 1; page <= pages; ++page)
+        for (int line = 1; line <= linesPerPage; ++line) lineFn(page, line, plainLine(random));
+}
+
+std::string reportOf(int pages, const std::string& options, std::size_t bytesPerLine,
+                     void (*appendLine)(std::string& out, const std::string& text, int& word)) {
+    std::string out = options;
+    out.reserve(out.size() + std::size_t(pages) * linesPerPage * bytesPerLine);
+    int word = 0;
+    forEachPlainLine(pages, [&](int page, int line, const std::string& text) {
+        if (line == 1 && page > 1) out += FormFeed;
+        appendLine(out, text, word);
+        out += '\n';
+    });
+    return out;
+}
+
+}  // namespace
+
+std::string plainText(int pages) { return plainReport(pages, {}); }
+
+std::string plainReport(int pages, const std::string& options) {
+    return reportOf(pages, options, charactersPerLine + 2,
+                    [](std::string& out, const std::string& text, int&) { out += text; });
+}
+
+std::string styleChangeReport(int pages, const std::string& options) {
+    // Bold, italic, underline, a colour and a smaller size in turn; each tag
+    // pair leaves the style as it found it (Courier New 12, black).
+    static const std::array<std::pair<const char*, const char*>, 5> styles = {{
+        {"<B>", "</B>"},
+        {"<I>", "</I>"},
+        {"<U>", "</U>"},
+        {"<FGCOLOR=MAROON>", "<FGCOLOR=BLACK>"},
+        {"<P10>", "<P12>"},
+    }};
+    return reportOf(pages, options, charactersPerLine * 3,
+                    [](std::string& out, const std::string& text, int& word) {
+                        std::size_t pos = 0;
+                        while (pos < text.size()) {
+                            const std::size_t end = std::min(text.find(' ', pos), text.size());
+                            const auto& [open, close] = styles[std::size_t(word++) % styles.size()];
+                            out += open;
+                            out.append(text, pos, end - pos);
+                            out += close;
+                            if (end < text.size()) out += ' ';
+                            pos = end + 1;
+                        }
+                    });
+}
+
+std::string taggedReport(int pages, const std::string& options) {
     static const std::array<const char*, 3> fonts = {"Courier New", "Arial", "Times New Roman"};
     static const std::array<const char*, 4> colours = {"BLACK", "NAVY", "MAROON", "0,128,0"};
     std::string out;
     out.reserve(std::size_t(pages) * linesPerPage * 110);
     for (int page = 1; page <= pages; ++page) {
         for (int line = 1; line <= linesPerPage; ++line) {
-            if (line == 1) out += page == 1 ? options + "<TOP=0.5I><LEFT=0.5I>" : "\f";
+            if (line == 1) out += page == 1 ? options + "<TOP=0.5I><LEFT=0.5I>" : std::string(1, FormFeed);
             const int k = page * linesPerPage + line;
             out += "<F";
             out += fonts[std::size_t(k % 3)];

@@ -1,15 +1,26 @@
-// The benchmark's report: N pages of 60 text lines each, in three fonts,
-// with a few style, colour and size tags on every line.
+// The benchmark's reports. The plain report is the one the goals are
+// measured on: pages of 60 lines of 80 printable ASCII characters (words and
+// numbers separated by spaces), form feeds between the pages; enscript
+// reads the same text. The style-change report sets the same words with a style,
+// colour or size tag around each one; the tagged report has lines in three
+// fonts with a few tags each.
 #pragma once
 
 #include <string>
 
 namespace lumeck::bench {
 
-// The report text (Windows-1252 bytes, CR LF line ends, form feeds between
-// the pages). `options` (output keywords) stand at the start of the first line.
-std::string generateReport(int pages, const std::string& options);
-
 constexpr int linesPerPage = 60;
+constexpr int charactersPerLine = 80;
+
+// The plain text (LF line ends, a form feed at the start of every page
+// after the first). The same pages always get the same text; no character
+// has a meaning in a report ("<", ">", "\", "[", "]", "{" and "}" are left out).
+std::string plainText(int pages);
+
+// The reports; `options` (output keywords) stand at the start of the first line.
+std::string plainReport(int pages, const std::string& options);
+std::string styleChangeReport(int pages, const std::string& options);
+std::string taggedReport(int pages, const std::string& options);
 
 }  // namespace lumeck::bench

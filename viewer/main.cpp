@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,15 @@ int main(int argc, char** argv) {
     interp.forcePreview = forcePreview;
     interp.progressFactory = makeRenderProgress;
     try {
-        ensurePagePrinter(interp);  // the run's form and its page printer
+        ensurePageDocument(interp);  // the document of the run's form
         interp.FillFile();
     } catch (const std::exception& e) {
         // An error the run did not handle ends the program: the crash
         // report is written and the error is shown.
-        crash::writeReport(e.what());
+        const std::string crashReport = crash::reportPath();
+        const bool written = crash::writeReport(e.what());
         showMessage(caption, e.what(), MsgIcon::Error);
+        if (written) std::cerr << caption << ": crash report written to " << crashReport << "\n";
         return 1;
     }
     return 0;

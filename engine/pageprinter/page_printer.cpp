@@ -1,7 +1,5 @@
 #include "page_printer.h"
 
-#include "mul_div.h"
-#include "print_progress.h"
 #include "util/numbers.h"
 
 #include <QGuiApplication>
@@ -10,14 +8,10 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cmath>
 
 namespace lumeck {
 
 namespace {
-
-constexpr int FallbackDpi = 300;
-constexpr double MmPerInch = 25.4;
 
 // The drawing surface: fills the scroll area and scrolls with the content.
 class PreviewSurface : public QWidget {
@@ -35,223 +29,86 @@ int roundToInt(double v) { return int(roundHalfEven(v)); }
 
 }  // namespace
 
-int fontHeightFor(double points, int dpi) {
-    if (points == std::floor(points) && std::fabs(points) < 1e9) return mulDiv(int(points), dpi, 72);
-    const double exact = points * dpi / 72.0;
-    return int(exact < 0 ? std::ceil(exact - 0.5) : std::floor(exact + 0.5));
-}
-
 // ---- construction -----------------------------------------------------------
 
-TPagePrinter::TPagePrinter(QWidget* parent) : QScrollArea(parent) {
+TPagePrinter::TPagePrinter(QWidget* parent) : TPagePrinter(nullptr, parent) {}
+
+TPagePrinter::TPagePrinter(std::shared_ptr<TPageDocument> document, QWidget* parent)
+    : QScrollArea(parent),
+      document_(document ? document : std::make_shared<TPageDocument>()),
+      PageList(document_->PageList),
+      PageNumber(document_->PageNumber),
+      CurrentPage(document_->CurrentPage),
+      ScratchPage(document_->ScratchPage),
+      Recording(document_->Recording),
+      LastOrientation(document_->LastOrientation),
+      Duplex(document_->Duplex),
+      CancelRequested(document_->CancelRequested),
+      AbortOnCancel(document_->AbortOnCancel),
+      ShowProgress(document_->ShowProgress),
+      ShowCancel(document_->ShowCancel),
+      ProgressMessage(document_->ProgressMessage) {
+    ownsDocument_ = !document;
     surface_ = new PreviewSurface(this);
     setWidget(surface_);
     setWidgetResizable(false);
-    font_ = Font{};
-    font_.name = "Courier New";
-    font_.size = 10;
-    font_.height = fontHeightFor(10, int(surfaceDpi(Axis::Vertical)));
     resize(89, 115);
-    margins_[Top] = GetMinTopMargin();
-    margins_[Bottom] = GetMinBottomMargin();
-    margins_[Left] = GetMinLeftMargin();
-    margins_[Right] = GetMinRightMargin();
-    SetOrientation(poPortrait);
-    CreatePage();
+    document_->AddObserver(this);
+    UpdateScrollRanges();
     constructing_ = false;
 }
 
 TPagePrinter::~TPagePrinter() {
-    ClosePage();
-    ProgressDialog.reset();
-    // The fill-in data file is written here once fill-in areas are shown.
-    PageList.Clear();
+    document_->RemoveObserver(this);
+    DropOverlays();
 }
 
 void TPagePrinter::Loaded() {
-    UpdateMetrics();
-    ClearPages(false);
+    if (ownsDocument_) document_->Loaded();
     UpdateScrollRanges();
     surfacePenColor_ = color_;
     surface_->update();
 }
 
-// ---- recording ---------------------------------------------------------------
+// ---- following the document ----------------------------------------------------
 
-void TPagePrinter::BeginDoc() {
-    UpdateMetrics();
-    Recording = true;
-    ClearPages(true);
-    SetCanvasResolution();
-    PageNumber = 1;
-    StartPage();
+void TPagePrinter::DropOverlays() {
+    for (auto& [area, overlay] : overlays_) {
+        for (QPointer<QWidget>* w : {&overlay.Control, &overlay.LinkLabel}) {
+            if (*w) {
+                (*w)->hide();
+                delete w->data();
+            }
+        }
+    }
+    overlays_.clear();
 }
 
-unsigned TPagePrinter::NewPage() {
-    ClosePage();
-    AddPage();
-    ++PageNumber;
-    StartPage();
-    return PageNumber;
-}
-
-void TPagePrinter::EndDoc() {
-    Recording = false;
-    ClosePage();
-    CreatePage();
-    SetPageNumber(1);
+void TPagePrinter::shownPageChanged() {
+    // The controls belong to the page shown so far; the shown page builds
+    // its own at its next paint.
+    DropOverlays();
     UpdateScrollRanges();
     surface_->update();
 }
 
-void TPagePrinter::ClearPages(bool addFirst) {
-    ClosePage();
-    PageList.Clear();
-    PageNumber = 0;
-    if (addFirst)
-        AddPage();
-    else
-        CreatePage();
+void TPagePrinter::pageLayoutChanged() {
+    UpdateScrollRanges();
+    surface_->update();
 }
 
-void TPagePrinter::AddPage() {
-    CreatePage();
-    ScratchPage = false;
-    PageList.Add(std::move(scratch_));
+void TPagePrinter::appearanceChanged() { surface_->update(); }
+
+void TPagePrinter::printFinished() {
+    Busy = false;
+    surface_->update();
 }
 
-void TPagePrinter::ClosePage() {
-    if (pageCanvas_) pageCanvas_.reset();  // completes the page's metafile
-    if (ScratchPage && scratch_) {
-        scratch_.reset();
-        CurrentPage = nullptr;
-    }
+void TPagePrinter::beforePrintPage(Canvas& canvas, const Rect& r) {
+    if (OnBeforePaint) OnBeforePaint(*this, canvas, r);
 }
 
-void TPagePrinter::CreatePage() {
-    ClosePage();
-    // The physical page less the unprintable offset of one side.
-    scratch_ = std::make_unique<TPrintPage>(UnitsToDotsX(GetPhysicalWidth() - GetMinRightMargin()),
-                                            UnitsToDotsY(GetPhysicalHeight() - GetMinBottomMargin()),
-                                            printerDpiX(), printerDpiY());
-    ScratchPage = true;
-    CurrentPage = scratch_.get();
-    CurrentPage->Orientation = GetOrientation();
-    pageCanvas_ = std::make_unique<MetafileCanvas>(CurrentPage->Picture);
-    SetCanvasResolution();
-    Brush clear = pageCanvas_->brush();
-    clear.style = BrushStyle::Clear;
-    pageCanvas_->setBrush(clear);
-    applyCanvasFont();
-}
-
-void TPagePrinter::StartPage() {
-    if (!pageCanvas_) return;
-    Pen pen = pageCanvas_->pen();
-    pen.width = 2 * (printerDpiY() / 300);
-    pen.width = 2 * (printerDpiX() / 300);
-    pageCanvas_->setPen(pen);
-}
-
-Canvas* TPagePrinter::GetPageCanvas() const { return pageCanvas_.get(); }
-
-TPrintPage* TPagePrinter::GetPage(int n) const { return PageList.Items(n - 1); }
-
-void TPagePrinter::UpdateMetrics() {
-    if (!Recording) {
-        for (Side side : {Top, Bottom, Left, Right}) setMargin(side, margins_[side], false);
-    }
-    SetCanvasResolution();
-}
-
-void TPagePrinter::RefreshPrinter() {
-    if (hasPrinter() && printer().dpiX() == 0) printer().applyDeviceMode();
-}
-
-void TPagePrinter::SetCanvasResolution() {
-    const int dpiY = printerDpiY();
-    PagePrnt::CanvasPixelsPerInch = dpiY;
-    applyCanvasFont(dpiY);
-}
-
-void TPagePrinter::applyCanvasFont() {
-    if (pageCanvas_) applyCanvasFont(printerDpiY());
-}
-
-void TPagePrinter::applyCanvasFont(int dpiY) {
-    if (!pageCanvas_) return;
-    Font f = font_;
-    f.height = fontHeightFor(f.size, dpiY);
-    pageCanvas_->setFont(f);
-}
-
-void TPagePrinter::SetFont(const Font& f) {
-    font_ = f;
-    SetCanvasResolution();
-}
-
-Printer* TPagePrinter::GetPrinterHandle() const { return hasPrinter() ? &printer() : nullptr; }
-
-// ---- printer and metrics ------------------------------------------------------
-
-bool TPagePrinter::hasPrinter() const { return printer().available(); }
-
-int TPagePrinter::printerDpiX() const {
-    const int dpi = hasPrinter() ? printer().dpiX() : 0;
-    return dpi > 0 ? dpi : FallbackDpi;
-}
-
-int TPagePrinter::printerDpiY() const {
-    const int dpi = hasPrinter() ? printer().dpiY() : 0;
-    return dpi > 0 ? dpi : FallbackDpi;
-}
-
-double TPagePrinter::toInches(double length) const {
-    return measureUnit_ == muMillimeters ? length / MmPerInch : length;
-}
-
-double TPagePrinter::fromInches(double inches) const {
-    return measureUnit_ == muMillimeters ? inches * MmPerInch : inches;
-}
-
-double TPagePrinter::GetMinTopMargin() const {
-    if (!hasPrinter()) return measureUnit_ == muMillimeters ? 6 : 0.25;
-    return DotsToUnitsY(printer().metrics().offsetY);
-}
-
-double TPagePrinter::GetMinBottomMargin() const { return GetMinTopMargin(); }
-
-double TPagePrinter::GetMinLeftMargin() const {
-    if (!hasPrinter()) return measureUnit_ == muMillimeters ? 6 : 0.25;
-    return DotsToUnitsX(printer().metrics().offsetX);
-}
-
-double TPagePrinter::GetMinRightMargin() const { return GetMinLeftMargin(); }
-
-double TPagePrinter::GetPhysicalWidth() const {
-    if (!hasPrinter()) return measureUnit_ == muMillimeters ? 210 : 8.5;
-    return DotsToUnitsX(printer().metrics().physicalWidth);
-}
-
-double TPagePrinter::GetPhysicalHeight() const {
-    if (!hasPrinter()) return measureUnit_ == muMillimeters ? 297 : 11;
-    return DotsToUnitsY(printer().metrics().physicalHeight);
-}
-
-int TPagePrinter::UnitsToDotsX(double length) const {
-    return roundToInt(toInches(length) * printerDpiX());
-}
-
-int TPagePrinter::UnitsToDotsY(double length) const {
-    return roundToInt(toInches(length) * printerDpiY());
-}
-
-double TPagePrinter::DotsToUnitsX(int dots) const { return fromInches(double(dots) / printerDpiX()); }
-
-double TPagePrinter::DotsToUnitsY(int dots) const {
-    if (hasPrinter() && printer().dpiY() == 0) const_cast<TPagePrinter*>(this)->RefreshPrinter();
-    return fromInches(double(dots) / printerDpiY());
-}
+// ---- the screen -----------------------------------------------------------------
 
 double TPagePrinter::surfaceDpi(Axis axis) const {
     if (constructing_ || !surface_) {
@@ -263,7 +120,7 @@ double TPagePrinter::surfaceDpi(Axis axis) const {
 }
 
 int TPagePrinter::UnitsToScreen(Axis axis, double length) const {
-    return roundToInt(toInches(length) * surfaceDpi(axis));
+    return roundToInt(document_->toInches(length) * surfaceDpi(axis));
 }
 
 int TPagePrinter::UnitsToZoomedScreen(Axis axis, double length) const {
@@ -271,99 +128,13 @@ int TPagePrinter::UnitsToZoomedScreen(Axis axis, double length) const {
 }
 
 double TPagePrinter::GetDeviceRatio(Axis axis) const {
-    if (!hasPrinter() || constructing_) return 1;
-    const double printerDpi = axis == Axis::Horizontal ? printerDpiX() : printerDpiY();
+    if (!document_->hasPrinter() || constructing_) return 1;
+    const double printerDpi = axis == Axis::Horizontal ? document_->printerDpiX() : document_->printerDpiY();
     const double screenDpi = surfaceDpi(axis);
     return screenDpi > 0 ? printerDpi / screenDpi : 1;
 }
 
-// ---- margins -----------------------------------------------------------------
-
-void TPagePrinter::setMargin(Side side, double value, bool refuseWhileRecording) {
-    static const char* const names[] = {"Top margin", "Bottom margin", "Left margin", "Right margin"};
-    if (refuseWhileRecording && Recording) throw EPagePrinter(names[side]);
-    double low = 0, high = 0;
-    switch (side) {
-    case Top:
-        low = GetMinTopMargin();
-        high = GetPhysicalHeight() - GetMinBottomMargin();
-        break;
-    case Bottom:
-        low = GetMinBottomMargin();
-        high = GetPhysicalHeight() - GetMinTopMargin();
-        break;
-    case Left:
-        low = GetMinLeftMargin();
-        high = GetPhysicalWidth() - GetMinRightMargin();
-        break;
-    case Right:
-        low = GetMinRightMargin();
-        high = GetPhysicalWidth() - GetMinLeftMargin();
-        break;
-    }
-    if (value < low) value = low;
-    if (value > high) value = high;
-    margins_[side] = value;
-    surface_->update();
-}
-
-void TPagePrinter::SetMeasureUnit(TMeasureUnit unit) {
-    if (unit == measureUnit_) return;
-    measureUnit_ = unit;
-    if (constructing_) return;
-    // The margins keep their length on paper, so converting them is allowed
-    // while recording too.
-    for (Side side : {Top, Bottom, Left, Right}) {
-        const double v = unit == muMillimeters ? margins_[side] * MmPerInch : margins_[side] / MmPerInch;
-        setMargin(side, v, false);
-    }
-    UpdateMetrics();
-}
-
-// ---- orientation ---------------------------------------------------------------
-
-std::uint8_t TPagePrinter::GetOrientation() const {
-    if (PageNumber != 0 && int(PageNumber) <= PageList.Count())
-        return PageList.Items(int(PageNumber) - 1)->Orientation;
-    if (!hasPrinter()) return poPortrait;
-    return std::uint8_t(printer().orientation());
-}
-
-void TPagePrinter::SetOrientation(std::uint8_t value) {
-    if (hasPrinter()) {
-        Printer& p = printer();
-        p.deviceMode().orientation = value == poLandscape ? dm::OrientLandscape : dm::OrientPortrait;
-        p.deviceMode().fields |= dm::Orientation;
-        p.applyDeviceMode();
-        p.setOrientation(value);
-    }
-    if (PageNumber != 0 && Recording && CurrentPage) {
-        CurrentPage->Orientation = value;
-        LastOrientation = value;
-    }
-    UpdateScrollRanges();
-    surface_->update();
-}
-
 // ---- properties ------------------------------------------------------------------
-
-std::string TPagePrinter::GetTitle() const { return hasPrinter() ? printer().title : "<Unknown>"; }
-
-void TPagePrinter::SetTitle(const std::string& title) {
-    if (hasPrinter()) printer().title = title;
-}
-
-void TPagePrinter::SetFromPage(unsigned value) {
-    if (value == fromPage_) return;
-    fromPage_ = value;
-    if (fromPage_ > toPage_) toPage_ = fromPage_;
-}
-
-void TPagePrinter::SetToPage(unsigned value) {
-    if (value == toPage_) return;
-    toPage_ = value;
-    if (toPage_ < fromPage_) fromPage_ = toPage_;
-}
 
 void TPagePrinter::SetColor(Color c) {
     color_ = c;
@@ -389,8 +160,9 @@ void TPagePrinter::SetShadowOffset(unsigned value) {
 
 int TPagePrinter::GetPageExtent(Axis axis) const {
     const bool horizontal = axis == Axis::Horizontal;
-    if (!hasPrinter()) {
-        const double size = measureUnit_ == muMillimeters ? (horizontal ? 210 : 297) : (horizontal ? 8.5 : 11);
+    if (!document_->hasPrinter()) {
+        const bool mm = document_->GetMeasureUnit() == muMillimeters;
+        const double size = mm ? (horizontal ? 210 : 297) : (horizontal ? 8.5 : 11);
         return roundToInt(UnitsToScreen(axis, size) * double(zoomPercent_) / 100.0);
     }
     const PageMetrics m = printer().metrics();
@@ -428,25 +200,10 @@ void TPagePrinter::UpdateScrollRanges() {
     }
 }
 
-void TPagePrinter::SetPageNumber(unsigned n) {
-    const int count = PageList.Count();
-    if (n >= 1 && n <= unsigned(count)) {
-        if (PageNumber >= 1 && PageNumber <= unsigned(count))
-            for (auto& area : PageList.Items(int(PageNumber) - 1)->Areas) area->dropControls();
-        PageNumber = n;
-        UpdateScrollRanges();
-        surface_->update();
-    } else if (count == 0) {
-        PageNumber = 0;
-    } else {
-        throw EPagePrinter("PageNumber must be between 1 and " + std::to_string(count));
-    }
-}
-
 void TPagePrinter::PaintPreview() {
     // The page itself, its margins and its overlay controls are drawn by the
     // preview painting; until then a paint only honours the busy state.
-    if (Busy || PageList.Count() == 0) return;
+    if (Busy || document_->GetPageCount() == 0) return;
 }
 
 }  // namespace lumeck

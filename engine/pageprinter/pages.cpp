@@ -13,23 +13,10 @@ void freeLastToFirst(std::vector<std::unique_ptr<T>>& items) {
 
 }  // namespace
 
-TSensitive::~TSensitive() { dropControls(); }
-
-void TSensitive::dropControls() {
-    for (QPointer<QWidget>* w : {&Control, &LinkLabel}) {
-        if (*w) {
-            (*w)->hide();
-            delete w->data();
-        }
-        *w = nullptr;
-    }
-}
-
 TPrintPage::TPrintPage(int width, int height, int dpiX, int dpiY)
     : Picture(width, height, dpiX, dpiY) {}
 
 TPrintPage::~TPrintPage() {
-    for (auto& area : Areas) area->dropControls();
     freeLastToFirst(Areas);
     freeLastToFirst(PdfInputs);
 }

@@ -7,9 +7,6 @@
 #include "platform/canvas.h"
 #include "platform/metafile.h"
 
-#include <QPointer>
-#include <QWidget>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,7 +21,6 @@ struct TSensitive {
     TSensitive() = default;
     TSensitive(const TSensitive&) = delete;
     TSensitive& operator=(const TSensitive&) = delete;
-    ~TSensitive();  // hides and frees the overlay controls
 
     std::uint8_t Kind = FillIn;
     std::string Name;
@@ -36,12 +32,8 @@ struct TSensitive {
     bool Flag = false;
     int Lines = 1;
     std::string Format;
-    // The live controls while the page is shown; owned by the component.
-    QPointer<QWidget> Control;
-    QPointer<QWidget> LinkLabel;
-
-    // Hides and frees the overlay controls; the area keeps its value.
-    void dropControls();
+    // The live controls laid over the shown page belong to the widget that
+    // shows it (TPagePrinter), keyed by the area.
 };
 
 // A PDF form-field description attached to a page.
@@ -52,7 +44,8 @@ struct TPDFInput {
     lumeck::Rect Rect;
 };
 
-// One recorded page.
+// One recorded page. It holds no widget: what is shown of it belongs to the
+// widget that shows the document.
 class TPrintPage {
 public:
     // A page of width x height dots recorded at dpiX x dpiY.

@@ -24,16 +24,20 @@ bool rangeChangesTrayOrOrientation(const std::vector<PlanPage>& pages, int from,
     return false;
 }
 
-std::vector<Visit> visitOrder(int from, int to, int copies, bool collate, bool duplex) {
-    std::vector<Visit> visits;
-    if (collate) {
+// Calls visit(Visit) for every page in the order the printer receives them.
+template <typename F>
+void forEachVisit(const PrintJob& job, F&& visit) {
+    const int from = job.from, to = job.to, copies = job.copyLoops;
+    // With one copy there is nothing to collate: the sheets are the same
+    // either way, so an odd duplex range ends with one blank back.
+    if (job.collate || copies <= 1) {
         // Each copy starts on a fresh sheet: an odd range leaves a blank back.
         const bool odd = (to - from + 1) % 2 == 1;
         for (int c = 0; c < copies; ++c)
-            for (int p = from; p <= to; ++p) visits.push_back({p, p == to && odd && duplex});
-    } else if (!duplex) {
+            for (int p = from; p <= to; ++p) visit(Visit{p, p == to && odd && job.duplex});
+    } else if (!job.duplex) {
         for (int p = from; p <= to; ++p)
-            for (int c = 0; c < copies; ++c) visits.push_back({p, false});
+            for (int c = 0; c < copies; ++c) visit(Visit{p, false});
     } else {
         // Sheets: an odd page with the page after it; a page without its
         // partner in the range is a sheet by itself, with a blank back so that
@@ -42,88 +46,103 @@ std::vector<Visit> visitOrder(int from, int to, int copies, bool collate, bool d
             const bool pair = p % 2 == 1 && p + 1 <= to;
             for (int c = 0; c < copies; ++c) {
                 if (pair) {
-                    visits.push_back({p, false});
-                    visits.push_back({p + 1, false});
+                    visit(Visit{p, false});
+                    visit(Visit{p + 1, false});
                 } else {
-                    visits.push_back({p, true});
+                    visit(Visit{p, true});
                 }
             }
             p += pair ? 2 : 1;
         }
     }
-    return visits;
 }
 
 }  // namespace
 
-PrintPlan planPrintJob(const std::vector<PlanPage>& pages, const PlanSettings& s) {
-    PrintPlan plan;
+PrintJob resolvePrintJob(const std::vector<PlanPage>& pages, const PlanSettings& s) {
+    PrintJob job;
+    job.collate = s.collate;
+    job.duplex = s.duplex;
     const int count = int(pages.size());
-    if (count == 0) return plan;
+    if (count == 0) return job;
 
     const int from = s.fromPage == 0 ? 1 : int(std::min<unsigned>(s.fromPage, unsigned(count)));
     int to = s.toPage == 0 ? count : int(std::min<unsigned>(s.toPage, unsigned(count)));
     to = std::max(to, from);
-    plan.from = from;
-    plan.to = to;
+    job.from = from;
+    job.to = to;
 
     bool usePrinterCopies = s.usePrinterCopies;
     if (usePrinterCopies && rangeChangesTrayOrOrientation(pages, from, to)) {
         usePrinterCopies = false;
-        plan.clearUsePrinterCopies = true;
+        job.clearUsePrinterCopies = true;
     }
     if (usePrinterCopies && s.driverCanCopy) {
-        plan.driverCopies = std::max(1, s.printerCopies);
-        plan.copyLoops = 1;
+        job.driverCopies = std::max(1, s.printerCopies);
+        job.copyLoops = 1;
     } else {
-        plan.copyLoops = int(std::max(1u, s.copies));
+        job.copyLoops = int(std::max(1u, s.copies));
     }
+    return job;
+}
 
+void walkPrintJob(const std::vector<PlanPage>& pages, const PrintJob& job,
+                  const std::function<void(const PrintStep&)>& step) {
+    if (pages.empty() || job.from < 1) return;
     auto page = [&](int n) -> const PlanPage& { return pages[std::size_t(n - 1)]; };
     using K = PrintStep::Kind;
     auto add = [&](K kind, int pageNo = 0, int bin = 0, std::uint8_t orientation = 0) {
-        plan.steps.push_back({kind, pageNo, bin, orientation});
+        step(PrintStep{kind, pageNo, bin, orientation});
     };
     auto addRaw = [&](int n) {
         if (page(n).hasRaw) add(K::Raw, n);
     };
 
-    const std::vector<Visit> visits = visitOrder(from, to, plan.copyLoops, s.collate, s.duplex);
+    const int from = job.from;
     add(K::BeginJob, 0, page(from).bin, page(from).orientation);
     addRaw(from);
     std::uint8_t orientation = page(from).orientation;
     add(K::Check, from);
-    for (std::size_t i = 0; i < visits.size(); ++i) {
-        const int p = visits[i].page;
-        if (page(p).orientation != orientation) {
-            orientation = page(p).orientation;
-            add(K::SwitchOrientation, p, 0, orientation);
-            addRaw(p);
+    bool first = true;
+    Visit last{from, false};
+    forEachVisit(job, [&](const Visit& v) {
+        if (!first) {
+            // From the page printed last to this one.
+            const int p = last.page, n = v.page;
+            if (last.blankAfter) add(K::BlankPage);
+            // A Cancel is seen before anything of the next page reaches the
+            // printer, so a cancelled job ends without an empty page or job.
+            add(K::Check, n);
+            if (page(n).bin != 0 && page(n).bin != page(p).bin) {
+                add(K::EndJob);
+                add(K::BeginJob, 0, page(n).bin, page(n).orientation);
+                orientation = page(n).orientation;
+                addRaw(n);
+            } else if (page(n).orientation == page(p).orientation) {
+                add(K::NewPage);
+                addRaw(n);
+            }
+            // Otherwise the page starts with its orientation switch, and its
+            // raw data follows that.
         }
-        add(K::Page, p);
-        if (i + 1 == visits.size()) {
-            addRaw(p);  // the last page's raw data goes once more after it
-            if (visits[i].blankAfter) add(K::BlankPage);
-            break;
+        first = false;
+        if (page(v.page).orientation != orientation) {
+            orientation = page(v.page).orientation;
+            add(K::SwitchOrientation, v.page, 0, orientation);
+            addRaw(v.page);
         }
-        if (visits[i].blankAfter) add(K::BlankPage);
-        const int n = visits[i + 1].page;
-        // A Cancel is seen before anything of the next page reaches the
-        // printer, so a cancelled job ends without an empty page or job.
-        add(K::Check, n);
-        if (page(n).bin != 0 && page(n).bin != page(p).bin) {
-            add(K::EndJob);
-            add(K::BeginJob, 0, page(n).bin, page(n).orientation);
-            orientation = page(n).orientation;
-            addRaw(n);
-        } else if (page(n).orientation == page(p).orientation) {
-            add(K::NewPage);
-            addRaw(n);
-        }
-        // Otherwise the next page starts with its orientation switch, and its
-        // raw data follows that.
-    }
+        add(K::Page, v.page);
+        last = v;
+    });
+    addRaw(last.page);  // the last page's raw data goes once more after it
+    if (last.blankAfter) add(K::BlankPage);
     add(K::EndJob);
+}
+
+PrintPlan planPrintJob(const std::vector<PlanPage>& pages, const PlanSettings& settings) {
+    PrintPlan plan;
+    static_cast<PrintJob&>(plan) = resolvePrintJob(pages, settings);
+    walkPrintJob(pages, plan, [&](const PrintStep& s) { plan.steps.push_back(s); });
     return plan;
 }
 

@@ -2,11 +2,16 @@
 // where blank pages keep duplex sheets aligned, where the paper tray changes
 // and a new job starts, where the orientation switches and where raw printer
 // data is sent. It depends only on the pages and the settings, so every
-// combination can be checked without a printer; TPagePrinter::Print carries
+// combination can be checked without a printer; TPageDocument::Print carries
 // the steps out on the printer object.
+//
+// The steps are walked, not stored: a job of many copies of many pages is
+// generated step by step as it is printed, in memory that does not grow
+// with copies x pages.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace lumeck {
@@ -48,17 +53,33 @@ struct PrintStep {
     friend bool operator==(const PrintStep&, const PrintStep&) = default;
 };
 
-struct PrintPlan {
+// The job as the settings resolve against the pages: the range and the
+// copies; the order of its steps follows from these.
+struct PrintJob {
     int from = 0;  // the range printed, 1-based; 0, 0 when there are no pages
     int to = 0;
     int copyLoops = 1;     // how often the pages are repeated
     int driverCopies = 1;  // the copy count handed to the printer
     // UsePrinterCopies must be cleared: the range changes tray or orientation.
     bool clearUsePrinterCopies = false;
+    bool collate = true;
+    bool duplex = false;
+};
+
+// A job with its steps stored, for looking at a whole plan at once.
+struct PrintPlan : PrintJob {
     std::vector<PrintStep> steps;  // empty when there are no pages
 };
 
 // pages[0] is page 1.
+PrintJob resolvePrintJob(const std::vector<PlanPage>& pages, const PlanSettings& settings);
+
+// Hands every step of the job to `step`, in order; nothing is stored. An
+// exception from `step` ends the walk. Nothing is walked without pages.
+void walkPrintJob(const std::vector<PlanPage>& pages, const PrintJob& job,
+                  const std::function<void(const PrintStep&)>& step);
+
+// The job with all its steps, as walkPrintJob hands them out.
 PrintPlan planPrintJob(const std::vector<PlanPage>& pages, const PlanSettings& settings);
 
 }  // namespace lumeck

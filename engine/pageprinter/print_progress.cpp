@@ -1,59 +1,27 @@
 #include "print_progress.h"
 
-#include <QFont>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScreen>
+#include <chrono>
+#include <utility>
 
 namespace lumeck {
 
-TPPPrnPrgDlg::TPPPrnPrgDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName("PPPrnPrgDlg");
-    setWindowTitle("Print Progress");
-    QFont f("MS Sans Serif");
-    f.setPixelSize(11);
-    setFont(f);
-    setFixedSize(293, 133);
+namespace {
 
-    Bevel = new QFrame(this);
-    Bevel->setObjectName("Bevel");
-    Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel->setGeometry(8, 8, 277, 57);
-
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName("lblStatus");
-    lblStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblStatus->setGeometry(20, 20, 249, 13);
-
-    lblPageNumber = new QLabel(this);
-    lblPageNumber->setObjectName("lblPageNumber");
-    lblPageNumber->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblPageNumber->setGeometry(20, 40, 253, 13);
-
-    ProgBar = new QProgressBar(this);
-    ProgBar->setObjectName("ProgBar");
-    ProgBar->setGeometry(8, 76, 277, 13);
-    ProgBar->setRange(0, 10);
-    ProgBar->setValue(0);
-    ProgBar->setTextVisible(false);
-
-    btnCancel = new QPushButton("&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(109, 100, 75, 25);
-    btnCancel->setDefault(true);
-
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+std::int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void TPPPrnPrgDlg::reject() {
-    if (btnCancel->isEnabled() && btnCancel->isVisible()) btnCancel->click();
+}  // namespace
+
+ProgressThrottle::ProgressThrottle(Clock clock, std::int64_t intervalMs)
+    : clock_(clock ? std::move(clock) : Clock(steadyMs)), intervalMs_(intervalMs) {}
+
+bool ProgressThrottle::due() {
+    const std::int64_t now = clock_();
+    if (last_ && now - *last_ < intervalMs_) return false;
+    last_ = now;
+    return true;
 }
 
 std::string progressPageLabel(const std::string& pageText, const std::string& ofText,

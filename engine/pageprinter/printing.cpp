@@ -1,15 +1,10 @@
-// Printing the recorded pages: the job plan of print_plan.h carried out on
-// the printer object, with the progress dialog.
-#include "page_printer.h"
+// Printing the recorded pages: the job plan of print_plan.h walked step by
+// step on the printer object, with the print progress.
+#include "page_document.h"
 
 #include "mul_div.h"
-#include "print_progress.h"
-#include "platform/text_codec.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -25,7 +20,7 @@ constexpr std::size_t MaxPassThroughBytes = 65535;
 
 // ---- printer settings ----------------------------------------------------------
 
-void TPagePrinter::sendPageEscape(int page) {
+void TPageDocument::sendPageEscape(int page) {
     const std::string& data = PagePrnt::PageEscapes[page];
     Printer& p = printer();
     if (data.empty() || !p.printing()) return;
@@ -33,7 +28,7 @@ void TPagePrinter::sendPageEscape(int page) {
         p.passThrough(std::string_view(data).substr(at, MaxPassThroughBytes));
 }
 
-void TPagePrinter::setPaperBin(int bin) {
+void TPageDocument::setPaperBin(int bin) {
     if (!hasPrinter()) return;
     Printer& p = printer();
     p.deviceMode().defaultSource = std::int16_t(std::uint16_t(bin));
@@ -41,7 +36,7 @@ void TPagePrinter::setPaperBin(int bin) {
     p.applyDeviceMode();
 }
 
-void TPagePrinter::ApplyDuplex(const std::string& value) {
+void TPageDocument::ApplyDuplex(const std::string& value) {
     if (value.empty()) {
         Duplex.clear();
         return;
@@ -63,47 +58,37 @@ void TPagePrinter::ApplyDuplex(const std::string& value) {
     p.applyDeviceMode();
 }
 
-bool TPagePrinter::isDuplexOn() const {
+bool TPageDocument::isDuplexOn() const {
     return hasPrinter() && printer().deviceMode().duplex != dm::DuplexSimplex;
 }
 
 // ---- progress dialog -------------------------------------------------------------
 
-void TPagePrinter::UpdateProgress(const std::string& status, unsigned pageNo, unsigned fromPage,
-                                  unsigned toPage) {
+void TPageDocument::SetPrintProgress(std::unique_ptr<TPrintProgress> progress) {
+    if (progress_) progress_->finish();
+    progress_ = std::move(progress);
+}
+
+void TPageDocument::UpdateProgress(const std::string& status, unsigned pageNo, unsigned fromPage,
+                                   unsigned toPage) {
+    if (!progress_) return;
     if (!ShowProgress || status == PagePrnt::FinishMarker) {
-        if (ProgressDialog) {
-            if (ProgressDialog->isVisible()) ProgressDialog->close();
-            ProgressDialog.reset();
-        }
+        progress_->finish();
         return;
     }
-    if (!ProgressDialog) {
-        ProgressDialog = std::make_unique<TPPPrnPrgDlg>();
-        TPPPrnPrgDlg* dlg = ProgressDialog.get();
-        connect(dlg->btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
-        dlg->btnCancel->setText(toQString(PagePrnt::CancelText));
-        if (!ShowCancel) {
-            dlg->btnCancel->setEnabled(false);
-            dlg->btnCancel->hide();
-            dlg->setFixedHeight(98 * dlg->logicalDpiY() / 96);
-        }
-    }
-    TPPPrnPrgDlg* dlg = ProgressDialog.get();
-    dlg->show();
-    dlg->setWindowTitle(toQString(GetTitle()));
-    dlg->lblStatus->setText(toQString(status.empty() ? PagePrnt::SendingPagesText : status));
-    const int maximum = int(copies_) * (int(toPage) - int(fromPage) + 1);
-    dlg->ProgBar->setMaximum(std::max(maximum, 0));
-    dlg->ProgBar->setValue(std::min(dlg->ProgBar->value() + 1, dlg->ProgBar->maximum()));
-    dlg->lblPageNumber->setText(
-        toQString(progressPageLabel(PagePrnt::PageText, PagePrnt::OfText, pageNo, fromPage, toPage, copies_)));
-    dlg->repaint();
+    PrintProgressStep step;
+    step.title = GetTitle();
+    step.status = status.empty() ? PagePrnt::SendingPagesText : status;
+    step.maximum = int(copies_) * (int(toPage) - int(fromPage) + 1);
+    step.pageLabel = progressPageLabel(PagePrnt::PageText, PagePrnt::OfText, pageNo, fromPage, toPage, copies_);
+    step.showCancel = ShowCancel;
+    step.cancelText = PagePrnt::CancelText;
+    progress_->step(step);
 }
 
 // ---- the job ---------------------------------------------------------------------
 
-std::vector<PlanPage> TPagePrinter::planPages() const {
+std::vector<PlanPage> TPageDocument::planPages() const {
     std::vector<PlanPage> pages;
     pages.reserve(std::size_t(PageList.Count()));
     for (int i = 0; i < PageList.Count(); ++i)
@@ -112,22 +97,21 @@ std::vector<PlanPage> TPagePrinter::planPages() const {
     return pages;
 }
 
-void TPagePrinter::readOutputOffset() {
+void TPageDocument::readOutputOffset() {
     const PageMetrics m = printer().metrics();
     PagePrnt::OutputOffset = {m.offsetX, m.offsetY};
 }
 
-bool TPagePrinter::Print() {
-    // Paints are skipped while printing; on every way out, also an error,
-    // the component is free again and repaints.
+bool TPageDocument::Print() {
+    // Views skip their paints while printing; on every way out, also an
+    // error, they are told that the print is over.
     struct Done {
-        TPagePrinter& self;
+        TPageDocument& self;
         ~Done() {
-            self.Busy = false;
-            self.surface_->update();
+            self.notify([](TPageDocumentObserver& o) { o.printFinished(); });
         }
     } done{*this};
-    Busy = true;
+    notify([](TPageDocumentObserver& o) { o.printStarted(); });
     bool result = true;
     if (!Duplex.empty()) ApplyDuplex(Duplex);
     if (Recording) EndDoc();
@@ -144,18 +128,19 @@ bool TPagePrinter::Print() {
         settings.usePrinterCopies = PagePrnt::UsePrinterCopies;
         settings.driverCanCopy = hasPrinter() && p.caps() && p.caps()->copies;
         settings.printerCopies = PagePrnt::PrinterCopies;
-        const PrintPlan plan = planPrintJob(planPages(), settings);
-        if (plan.clearUsePrinterCopies) PagePrnt::UsePrinterCopies = false;
+        const std::vector<PlanPage> pages = planPages();
+        const PrintJob job = resolvePrintJob(pages, settings);
+        if (job.clearUsePrinterCopies) PagePrnt::UsePrinterCopies = false;
 
         const int savedCopies = p.copies();
-        p.setCopies(plan.driverCopies);
+        p.setCopies(job.driverCopies);
         CancelRequested = false;
         try {
-            runPlan(plan);
+            walkPrintJob(pages, job, [&](const PrintStep& step) { runStep(step, job); });
         } catch (const ECancelPrinting&) {
             result = false;
         } catch (...) {
-            // Nothing is left half-sent: the job is given up, the dialog
+            // Nothing is left half-sent: the job is given up, the progress
             // closed and the copy count restored before the error goes on.
             UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
             if (p.printing()) p.abort();
@@ -174,36 +159,39 @@ bool TPagePrinter::Print() {
     return result;
 }
 
-void TPagePrinter::runPlan(const PrintPlan& plan) {
+void TPageDocument::runStep(const PrintStep& step, const PrintJob& job) {
     Printer& p = printer();
     using K = PrintStep::Kind;
-    for (const PrintStep& step : plan.steps) {
-        switch (step.kind) {
-        case K::BeginJob: beginJob(step.bin, step.orientation); break;
-        case K::EndJob: p.endDoc(); break;
-        case K::Check: checkStep(step.page, plan.from, plan.to); break;
-        case K::SwitchOrientation: switchOrientation(step.orientation); break;
-        case K::NewPage:
-        case K::BlankPage: p.newPage(); break;
-        case K::Raw: sendPageEscape(step.page); break;
-        case K::Page: drawPage(step.page); break;
-        }
+    switch (step.kind) {
+    case K::BeginJob: beginJob(step.bin, step.orientation); break;
+    case K::EndJob: p.endDoc(); break;
+    case K::Check: checkStep(step.page, job.from, job.to); break;
+    case K::SwitchOrientation: switchOrientation(step.orientation); break;
+    case K::NewPage:
+    case K::BlankPage: p.newPage(); break;
+    case K::Raw: sendPageEscape(step.page); break;
+    case K::Page: drawPage(step.page); break;
     }
 }
 
-void TPagePrinter::beginJob(int bin, std::uint8_t orientation) {
+void TPageDocument::beginJob(int bin, std::uint8_t orientation) {
     if (bin != 0) setPaperBin(bin);
-    printer().setOrientation(orientation);
-    printer().beginDoc();
+    Printer& p = printer();
+    const bool turned = p.orientation() != orientation;
+    p.setOrientation(orientation);
+    // The unprintable offsets change places with the orientation; scaled
+    // pages are placed by those of the orientation the job prints in.
+    if (turned) readOutputOffset();
+    p.beginDoc();
 }
 
-void TPagePrinter::checkStep(int page, int from, int to) {
+void TPageDocument::checkStep(int page, int from, int to) {
     if (ShowProgress && ShowCancel) QCoreApplication::processEvents();
     if (CancelRequested) throw ECancelPrinting(PagePrnt::PrintingCancelledText);
     UpdateProgress(ProgressMessage, unsigned(page), unsigned(from), unsigned(to));
 }
 
-void TPagePrinter::switchOrientation(std::uint8_t orientation) {
+void TPageDocument::switchOrientation(std::uint8_t orientation) {
     Printer& p = printer();
     p.deviceMode().orientation = orientation == poLandscape ? dm::OrientLandscape : dm::OrientPortrait;
     p.deviceMode().fields |= dm::Orientation;
@@ -212,7 +200,7 @@ void TPagePrinter::switchOrientation(std::uint8_t orientation) {
     readOutputOffset();
 }
 
-void TPagePrinter::drawPage(int pageNo) {
+void TPageDocument::drawPage(int pageNo) {
     TPrintPage& page = *GetPage(pageNo);
     Canvas& canvas = printer().canvas();
     const AxisPair rec = PagePrnt::RecordResolution;
@@ -227,7 +215,8 @@ void TPagePrinter::drawPage(int pageNo) {
         canvas.drawTextInRect(r, area.Value, dt::WordBreak | dt::NoPrefix | dt::EditControl);
     };
     if (asRecorded) {
-        if (OnBeforePaint) OnBeforePaint(*this, canvas, Rect{0, 0, page.Width() - 1, page.Height() - 1});
+        const Rect r{0, 0, page.Width() - 1, page.Height() - 1};
+        notify([&](TPageDocumentObserver& o) { o.beforePrintPage(canvas, r); });
         page.Picture.replay(canvas);
         for (const auto& area : page.Areas)
             if (area->Kind == TSensitive::FillIn && !area->Value.empty()) drawValue(*area, area->Rect);

@@ -154,6 +154,7 @@ void PageCanvas::forgetState() {
     dash_.clear();
     lineWidth_ = -1;
     cap_ = join_ = render_ = -1;
+    text_.forget();
 }
 
 double PageCanvas::penWidth() const { return pen().width <= 0 ? 1.0 : double(pen().width); }
@@ -242,6 +243,7 @@ void PageCanvas::doText(double x, double y, std::string_view bytes, const std::v
     Matrix tm = m;
     if (res.lacksItalic(f)) tm = Matrix{1, 0, std::tan(12.0 * std::numbers::pi / 180.0), 1, 0, 0} * m;
 
+    text_.begin(content_);
     setFillColor(f.color);
     if (res.lacksBold(f)) {
         setStrokeColor(f.color);
@@ -250,38 +252,8 @@ void PageCanvas::doText(double x, double y, std::string_view bytes, const std::v
     } else if (render_ != 0) {
         setTextRender(0);
     }
-
-    content_ += "BT\n/";
-    content_ += res.name;
-    content_ += ' ';
-    appendNumber(content_, h);
-    content_ += " Tf\n";
-    appendMatrix(content_, tm);
-    content_ += "Tm\n[<";
-    // Every glyph at the canvas's advance: where the width the font gives
-    // differs from it, a TJ adjustment makes up the difference.
-    const double toText = 1000.0 / (h * k);
-    double target = 0;  // where the next glyph belongs, in text space thousandths
-    double actual = 0;  // where the PDF puts it
-    double total = 0;   // dots along the base line
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        double adv = i < advances.size() ? advances[i] : fm.advance[b];
-        if (res.drawable(b)) {
-            double diff = target - actual;
-            if (std::fabs(diff) > 0.05) {
-                double n = std::round(-diff * 100) / 100;
-                content_ += '>';
-                appendNumber(content_, n, 2);
-                content_ += '<';
-                actual -= n;
-            }
-            actual += res.encode(b, content_);
-        }
-        total += adv;
-        target = total * toText;
-    }
-    content_ += ">] TJ\nET\n";
+    const double total = text_.show(content_, res, h, tm, bytes, advances, fm.advance, k);
+    text_.end(content_);
 
     if (f.underline || f.strikeOut) {
         const LineMetrics& lm = res.lines();

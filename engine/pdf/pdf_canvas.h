@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pdf_geometry.h"
+#include "pdf_text.h"
 #include "pdf_writer.h"
 
 #include <map>
@@ -80,6 +81,7 @@ private:
     PageSetup setup_;
     double aspect_ = 1;  // horizontal over vertical resolution
     std::string content_;
+    TextComposer text_;
     int clipDepth_ = 0;
     std::string fill_, stroke_, dash_;
     bool fillIsColor_ = false;  // fill_ is the colour fillColor_

@@ -32,7 +32,6 @@ struct FaceData {
     bool italic = false, fixedPitch = false, serif = false;
     LineMetrics lines;
     std::set<unsigned> used;
-    std::map<unsigned, char32_t> unicode;
 
     ~FaceData() {
         if (face) hb_face_destroy(face);
@@ -182,23 +181,65 @@ std::string utf16Hex(char32_t cp) {
     return pdfHex(be);
 }
 
-std::string toUnicodeCMap(const std::map<unsigned, char32_t>& map) {
-    std::string s =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    auto it = map.begin();
-    while (it != map.end()) {
-        size_t n = std::min<size_t>(100, std::distance(it, map.end()));
-        appendInteger(s, static_cast<long long>(n));
-        s += " beginbfchar\n";
-        for (size_t i = 0; i < n; ++i, ++it) {
-            std::string code = {char(it->first >> 8), char(it->first & 0xFF)};
-            s += pdfHex(code) + ' ' + utf16Hex(it->second) + '\n';
-        }
-        s += "endbfchar\n";
+// A byte and what a CMap maps it to: a CID, or a character.
+struct Mapping {
+    unsigned code;
+    char32_t value;
+};
+
+// The mappings of a one-byte CMap ("cid" or "bf" ones): runs of bytes with
+// consecutive values as ranges, the other bytes one by one, at most 100 to
+// a block.
+void appendMappings(std::string& s, const std::vector<Mapping>& map, const char* kind) {
+    const bool unicode = std::strcmp(kind, "bf") == 0;
+    auto value = [&](char32_t v) {
+        if (unicode) s += utf16Hex(v);
+        else appendInteger(s, v);
+    };
+    auto code = [&](unsigned c) { s += pdfHex(std::string(1, char(c))); };
+    std::vector<std::pair<std::size_t, std::size_t>> ranges, singles;  // [first, last] indexes
+    for (std::size_t i = 0; i < map.size();) {
+        std::size_t j = i;
+        // A bfrange counts up the last byte of its character only.
+        while (j + 1 < map.size() && map[j + 1].code == map[j].code + 1 && map[j + 1].value == map[j].value + 1 &&
+               (!unicode || (map[j + 1].value < 0x10000 && (map[j + 1].value & 0xFF) != 0)))
+            ++j;
+        (j > i ? ranges : singles).emplace_back(i, j);
+        i = j + 1;
     }
+    auto blocks = [&](const std::vector<std::pair<std::size_t, std::size_t>>& items, bool range) {
+        const std::string op = std::string(kind) + (range ? "range" : "char");
+        for (std::size_t k = 0; k < items.size(); k += 100) {
+            std::size_t n = std::min<std::size_t>(100, items.size() - k);
+            appendInteger(s, static_cast<long long>(n));
+            s += " begin" + op + '\n';
+            for (std::size_t m = k; m < k + n; ++m) {
+                auto [first, last] = items[m];
+                code(map[first].code);
+                s += ' ';
+                if (range) {
+                    code(map[last].code);
+                    s += ' ';
+                }
+                value(map[first].value);
+                s += '\n';
+            }
+            s += "end" + op + '\n';
+        }
+    };
+    blocks(ranges, true);
+    blocks(singles, false);
+}
+
+// A CMap for one-byte codes: the encoding of a composite font (bytes to
+// CIDs) or its ToUnicode map (bytes to characters).
+std::string byteCMap(const std::string& name, const std::vector<Mapping>& map, bool toUnicode) {
+    std::string s = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo <</Registry (Adobe) /Ordering (";
+    s += toUnicode ? "UCS" : "Identity";
+    s += ") /Supplement 0>> def\n/CMapName " + pdfName(name) + " def\n/CMapType ";
+    s += toUnicode ? "2" : "1";
+    s += " def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    appendMappings(s, map, toUnicode ? "bf" : "cid");
     s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     return s;
 }
@@ -284,11 +325,7 @@ void FontResource::recordFirstUse(unsigned char b) {
     seen[b] = true;
     unsigned g = glyph[b];
     auto [it, fresh] = glyphWidths.emplace(g, width[b]);
-    if (fresh && face) {
-        face->used.insert(g);
-        char32_t u = unicode[b];
-        if (u != 0 && u != U'\uFFFD') face->unicode.emplace(g, u);
-    }
+    if (fresh && face) face->used.insert(g);
     // Bytes sharing a glyph share its first width.
     width[b] = it->second;
 }
@@ -433,10 +470,46 @@ void FontRegistry::writeComposite(FaceData& face, const std::vector<FontResource
     }
     int desc = out_.allocate();
     out_.writeObject(desc, descriptor(face, base, true, fileObj, face.trueType ? "FontFile2" : "FontFile3"));
-    int toUnicode = out_.allocate();
-    out_.writeStream(toUnicode, "", toUnicodeCMap(face.unicode), true);
 
+    // The byte maps: one encoding and one ToUnicode map for the resources
+    // of each character set (the bytes that any of them drew).
+    struct ByteMaps {
+        const FontResource* first;
+        std::array<bool, 256> seen{};
+        int encoding = 0, toUnicode = 0;
+    };
+    std::vector<ByteMaps> maps;
+    std::vector<std::size_t> mapOf;  // per resource
     for (FontResource* r : resources) {
+        std::size_t i = 0;
+        while (i < maps.size() && !(maps[i].first->charset == r->charset && maps[i].first->glyph == r->glyph &&
+                                    maps[i].first->unicode == r->unicode))
+            ++i;
+        if (i == maps.size()) maps.push_back({r});
+        for (int b = 0; b < 256; ++b) maps[i].seen[b] = maps[i].seen[b] || r->seen[b];
+        mapOf.push_back(i);
+    }
+    for (ByteMaps& m : maps) {
+        std::vector<Mapping> cids, characters;
+        for (unsigned b = 0; b < 256; ++b) {
+            if (!m.seen[b]) continue;
+            cids.push_back({b, m.first->glyph[b]});
+            char32_t u = m.first->unicode[b];
+            if (u != 0 && u != U'\uFFFD') characters.push_back({b, u});
+        }
+        m.encoding = out_.allocate();
+        std::string name = "Lumeck-Bytes-" + std::to_string(m.encoding);
+        out_.writeStream(m.encoding,
+                         "/Type /CMap /CMapName " + pdfName(name) +
+                             " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>>",
+                         byteCMap(name, cids, false), true);
+        m.toUnicode = out_.allocate();
+        out_.writeStream(m.toUnicode, "", byteCMap("Adobe-Identity-UCS", characters, true), true);
+    }
+
+    for (std::size_t ri = 0; ri < resources.size(); ++ri) {
+        FontResource* r = resources[ri];
+        const ByteMaps& m = maps[mapOf[ri]];
         std::string w = "[";
         auto it = r->glyphWidths.begin();
         while (it != r->glyphWidths.end()) {
@@ -462,8 +535,9 @@ void FontRegistry::writeComposite(FaceData& face, const std::vector<FontResource
         s += ">>";
         out_.writeObject(cid, s);
         out_.writeObject(r->object, "<</Type /Font /Subtype /Type0 /BaseFont " + pdfName(base) +
-                                        " /Encoding /Identity-H /DescendantFonts [" + std::to_string(cid) +
-                                        " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R>>");
+                                        " /Encoding " + std::to_string(m.encoding) + " 0 R /DescendantFonts [" +
+                                        std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(m.toUnicode) +
+                                        " 0 R>>");
     }
 }
 

@@ -3,8 +3,11 @@
 // the font-metrics layer's advances, so the PDF places each glyph where the
 // other canvases do. By font mode a resource is
 //   - composite: Type0 / CIDFontType2 (or CIDFontType0 for CFF outlines)
-//     with Identity-H, codes = glyph ids, the font file embedded as a subset
-//     of the glyphs used (HarfBuzz, glyph ids kept) and a ToUnicode map;
+//     whose codes are the report's bytes, one a glyph: an embedded one-byte
+//     CMap takes each byte to its glyph id (CID = glyph id), the font file
+//     is embedded as a subset of the glyphs used (HarfBuzz, glyph ids kept)
+//     and a ToUnicode map gives each byte the character of its character
+//     set (so the same glyph can stand for different characters);
 //   - simple: a TrueType font with WinAnsiEncoding and Widths, not embedded;
 //   - standard: one of the 14 standard Type 1 fonts with WinAnsiEncoding.
 // Font dictionaries are written when the document finishes.
@@ -44,9 +47,9 @@ struct FontResource {
     int charset = 1;
     std::array<unsigned, 256> glyph{};
     std::array<double, 256> width{};      // text space units (1000 per em), as written
-    std::array<char32_t, 256> unicode{};
+    std::array<char32_t, 256> unicode{};     // per byte, from the character set
     std::map<unsigned, double> glyphWidths;  // composite: the glyphs drawn, as in /W
-    std::array<bool, 256> seen{};            // bytes encoded so far
+    std::array<bool, 256> seen{};            // composite: bytes drawn so far
 
     // Whether the byte has something to draw (control bytes and bytes
     // without a glyph in a composite font have not).
@@ -54,20 +57,11 @@ struct FontResource {
         if (b < 32 && charset != charset::Symbol) return false;
         return kind != Kind::Composite || glyph[b] != 0;
     }
-    // Appends the code of byte b as hex digits, records its use and returns
-    // the width the PDF gives it (text space units).
-    double encode(unsigned char b, std::string& hex) {
-        static constexpr char digits[] = "0123456789ABCDEF";
-        if (kind != Kind::Composite) {
-            const char code[2] = {digits[b >> 4], digits[b & 15]};
-            hex.append(code, 2);
-            return width[b];
-        }
-        unsigned g = glyph[b];
-        const char code[4] = {digits[(g >> 12) & 15], digits[(g >> 8) & 15], digits[(g >> 4) & 15],
-                              digits[g & 15]};
-        hex.append(code, 4);
-        if (!seen[b]) recordFirstUse(b);
+    // Records the use of byte b (its code in the content: every resource
+    // maps the bytes of its character set) and returns the width the PDF
+    // gives it (text space units).
+    double use(unsigned char b) {
+        if (kind == Kind::Composite && !seen[b]) recordFirstUse(b);
         return width[b];
     }
     const LineMetrics& lines() const;

@@ -26,6 +26,10 @@ std::string pdfName(std::string_view name);
 std::string pdfLiteral(std::string_view bytes);
 // A hex string "<...>".
 std::string pdfHex(std::string_view bytes);
+// Appends the bytes as a string operand: a literal string as pdfLiteral
+// writes it, or a hex string where the escapes would make the literal
+// longer.
+void appendString(std::string& out, std::string_view bytes);
 // Appends a code point as UTF-16BE (a surrogate pair above U+FFFF).
 void appendUtf16BE(std::string& out, char32_t cp);
 // A text string for the document information: UTF-16BE with its byte order
@@ -40,7 +44,8 @@ std::string deflateBytes(std::string_view data, int level = -1);
 class ObjectFile {
 public:
     // Opens (truncates) the file and writes the header; throws
-    // std::runtime_error when the file cannot be opened.
+    // std::runtime_error when the file cannot be opened. File errors are
+    // std::system_error (a std::runtime_error) with the system's reason.
     explicit ObjectFile(const std::string& path);
     ~ObjectFile();
     ObjectFile(const ObjectFile&) = delete;
@@ -73,6 +78,7 @@ private:
     std::FILE* file_ = nullptr;
     std::uint64_t offset_ = 0;
     bool failed_ = false;
+    int error_ = 0;  // the system's error of the failed write
     std::vector<std::uint64_t> offsets_{0};  // index = object number; 0 = not written
 };
 

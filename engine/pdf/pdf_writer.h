@@ -82,7 +82,8 @@ public:
 
     // Writes fonts, the page tree, the information and the trailer; ends an
     // open page first. Idempotent. Throws std::runtime_error when the file
-    // cannot be written (so may beginPage/endPage).
+    // cannot be written (so may beginPage/endPage): a std::system_error
+    // holding the system's error (such as a full disk) when there is one.
     void finish();
     const std::string& path() const;
 

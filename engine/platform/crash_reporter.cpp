@@ -3,11 +3,14 @@
 #include "process.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +29,31 @@ std::atomic<int> g_current{0};
 std::mutex g_mutex;
 std::atomic<bool> g_installed{false};
 std::atomic<bool> g_writing{false};
+std::string g_randomPart;  // of the next report's name; under g_mutex
+
+// 16 hexadecimal digits from the system's random source (from the clock
+// when there is none: the name is then less hard to guess, and the report
+// still never follows a link).
+std::string newRandomPart() {
+    unsigned long long value = 0;
+    try {
+        std::random_device source;
+        value = (static_cast<unsigned long long>(source()) << 32) ^ source();
+    } catch (...) {
+        value = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", value);
+    return text;
+}
+
+// The path of the next report (under g_mutex): the temporary folder, the
+// process and a random part, so that nobody can place a file or a link
+// under that name ahead of it.
+std::string nextPath() {
+    if (g_randomPart.empty()) g_randomPart = newRandomPart();
+    return tempFolder() + "/lumeck-crash-" + std::to_string(::getpid()) + "-" + g_randomPart + ".txt";
+}
 
 std::string buildBody(const std::vector<std::string>& files, const std::vector<std::string>& lines) {
     std::string body = "[Files]\n";
@@ -51,7 +79,9 @@ void writeAll(int fd, const char* data, std::size_t size) {
 bool writePrepared(const char* reason) {
     const Prepared& p = g_prepared[g_current.load()];
     if (p.path.empty()) return false;
-    int fd = ::open(p.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Always a new file: nothing that stands under the name (a link above
+    // all) is followed or overwritten.
+    int fd = ::open(p.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     static const char head[] = "Lumeck crash report\nReason: ";
     writeAll(fd, head, sizeof head - 1);
@@ -88,17 +118,27 @@ void onTerminate() {
     std::abort();
 }
 
-void prepare(const std::vector<std::string>& files, const std::vector<std::string>& lines) {
-    std::lock_guard lock(g_mutex);
+// Under g_mutex.
+void prepareLocked(std::string body) {
     int next = 1 - g_current.load();
-    g_prepared[next].path = reportPath();
-    g_prepared[next].body = buildBody(files, lines);
+    g_prepared[next].path = nextPath();
+    g_prepared[next].body = std::move(body);
     g_current.store(next);
+}
+
+void prepare(const std::vector<std::string>& files, const std::vector<std::string>& lines) {
+    std::string body = buildBody(files, lines);
+    std::lock_guard lock(g_mutex);
+    prepareLocked(std::move(body));
 }
 
 }  // namespace
 
-std::string reportPath() { return tempFolder() + "/lumeck-crash-" + std::to_string(::getpid()) + ".txt"; }
+std::string reportPath() {
+    std::lock_guard lock(g_mutex);
+    if (g_prepared[g_current.load()].path.empty()) prepareLocked(buildBody({}, {}));
+    return g_prepared[g_current.load()].path;
+}
 
 void install() {
     if (g_installed.exchange(true)) return;
@@ -123,16 +163,13 @@ std::string reportText(const std::string& reason) {
 }
 
 bool writeReport(const std::string& reason) {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_prepared[g_current.load()].path.empty()) {
-            int next = 1 - g_current.load();
-            g_prepared[next].path = reportPath();
-            g_prepared[next].body = buildBody({}, {});
-            g_current.store(next);
-        }
-    }
-    return writePrepared(reason.c_str());
+    std::lock_guard lock(g_mutex);
+    if (g_prepared[g_current.load()].path.empty()) prepareLocked(buildBody({}, {}));
+    if (!writePrepared(reason.c_str())) return false;
+    // The next report goes to a new file of its own.
+    g_randomPart = newRandomPart();
+    prepareLocked(g_prepared[g_current.load()].body);
+    return true;
 }
 
 }  // namespace lumeck::crash

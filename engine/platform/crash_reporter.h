@@ -21,11 +21,14 @@ void setReport(const std::vector<std::string>& files, const std::vector<std::str
 // The text a crash would write now, for the reason given.
 std::string reportText(const std::string& reason);
 
-// Where a crash writes its report: "<temp>/lumeck-crash-<pid>.txt".
+// Where the next report goes: "<temp>/lumeck-crash-<pid>-<random>.txt",
+// with 16 random hexadecimal digits made ahead. A report is always a new
+// file (readable by its owner only) and never follows a link.
 std::string reportPath();
 
-// Writes the report now (as a crash would); returns false when the file
-// cannot be written.
+// Writes the report now (as a crash would) at reportPath(), which then
+// names a new file for the next report; false when the file cannot be
+// made.
 bool writeReport(const std::string& reason);
 
 }  // namespace lumeck::crash

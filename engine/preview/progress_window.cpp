@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace lumeck {
 
@@ -66,10 +67,6 @@ RenderProgressTexts renderProgressTexts(int page, int totalPages, std::int64_t e
         t.timeLeft = "Time left: " + minutesAndSeconds(std::max(left, 0LL));
     }
     return t;
-}
-
-bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisible) {
-    return totalPages > 9 && !silentMode && !alreadyVisible;
 }
 
 TlRender::TlRender(const RunProgressSetup& setup, Clock clock)
@@ -146,14 +143,25 @@ TlRender::TlRender(const RunProgressSetup& setup, Clock clock)
     processMessages();
 }
 
-TlRender::~TlRender() = default;
+TlRender::~TlRender() {
+    // The last page the run reached is seen before the window closes.
+    if (unpainted_) paintNow(clock_());
+}
 
-void TlRender::show() { QWidget::show(); }
+void TlRender::show() {
+    if (unpainted_) paintNow(clock_());
+    QWidget::show();
+}
 
 bool TlRender::isVisible() const { return QWidget::isVisible(); }
 
 void TlRender::setPage(int page) {
-    const RenderProgressTexts t = renderProgressTexts(page, totalPages_, clock_());
+    const std::int64_t now = clock_();
+    const RenderProgressTexts t = renderProgressTexts(page, totalPages_, now);
+    // The labels and bars take the texts without asking to be painted: with
+    // their updates off, a change queues no paint for the run's next message
+    // pump. The window itself keeps painting when the desktop asks it to.
+    setPartsUpdating(false);
     ProgressBar1->setValue(t.barPosition);
     INFO->setText(QString::fromStdString(t.info));
     Percent->setText(QString::fromStdString(t.percent));
@@ -164,6 +172,22 @@ void TlRender::setPage(int page) {
         Gauge1->setValue(t.gauge);
         TimeLeft->setText(QString::fromStdString(t.timeLeft));
     }
+    unpainted_ = true;
+    if (!painted_ || now - paintedAt_ >= repaintIntervalMs) paintNow(now);
+}
+
+void TlRender::setPartsUpdating(bool on) {
+    for (QWidget* part : std::initializer_list<QWidget*>{ProgressBar1, Percent, INFO, Duration, TimeLeft, Perf, Gauge1,
+                                                         Info1, Info2})
+        part->setUpdatesEnabled(on);
+}
+
+void TlRender::paintNow(std::int64_t now) {
+    setPartsUpdating(true);
+    repaint();
+    painted_ = true;
+    paintedAt_ = now;
+    unpainted_ = false;
 }
 
 void TlRender::processMessages() {

@@ -36,11 +36,13 @@ struct RenderProgressTexts {
 };
 RenderProgressTexts renderProgressTexts(int page, int totalPages, std::int64_t elapsedMs);
 
-// Whether a form feed shows the window: only for reports of more than nine
-// pages, never in silent mode, and only once.
-bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisible);
-
 // The form. Its parts carry the names the rest of the system knows them by.
+//
+// A run can pass thousands of pages a second, so the window is not painted
+// for every page: the labels take the texts of every page, but the window
+// is painted again only when a tenth of a second has gone on its clock
+// since it was last painted. The first page change is painted at once, and
+// a page not painted yet is painted before the window goes away.
 class TlRender : public QWidget, public RunProgress {
     Q_OBJECT
 public:
@@ -59,6 +61,9 @@ public:
 
     int totalPages() const { return totalPages_; }
 
+    // The least time between two paints while pages go by.
+    static constexpr std::int64_t repaintIntervalMs = 100;
+
     QProgressBar* ProgressBar1;
     QLabel* Percent;
     QLabel* INFO;
@@ -73,8 +78,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Turns the updates of the labels and bars on or off.
+    void setPartsUpdating(bool on);
+    // Lets the labels and bars paint again and paints the window now.
+    void paintNow(std::int64_t now);
+
     int totalPages_ = 0;
     Clock clock_;
+    bool painted_ = false;      // a page change has been painted
+    std::int64_t paintedAt_ = 0;
+    bool unpainted_ = false;    // the labels hold texts not painted yet
 };
 
 // The factory the viewer program and the print library install for their

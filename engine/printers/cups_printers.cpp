@@ -143,6 +143,10 @@ private:
     std::unique_ptr<PageRecorder> recorder_;
     pdf::PageSetup setup_;
     std::string rawAfterPage_;
+    // A two-sided job keeps all its pages in one PDF document (see
+    // rawData); the raw data that comes once the job has drawn goes after it.
+    bool oneDocument_ = false;
+    std::string rawAfterDocument_;
     bool done_ = false;
 
     void addRaw(std::string_view bytes);
@@ -150,6 +154,15 @@ private:
     void discard();
     void send();
 };
+
+// The sides a job asks of the printer, from its device mode; nullptr for
+// one-sided.
+const char* twoSidedOf(const PrinterCaps& caps, const DeviceMode& mode) {
+    if (!caps.duplex) return nullptr;
+    if (mode.duplex == dm::DuplexVertical) return CUPS_SIDES_TWO_SIDED_PORTRAIT;
+    if (mode.duplex == dm::DuplexHorizontal) return CUPS_SIDES_TWO_SIDED_LANDSCAPE;
+    return nullptr;
+}
 
 class CupsDevice : public PrinterDevice, public std::enable_shared_from_this<CupsDevice> {
 public:
@@ -298,7 +311,8 @@ void CupsDevice::load() const {
 // ---- jobs ------------------------------------------------------------------
 
 CupsJob::CupsJob(std::shared_ptr<CupsDevice> device, std::string title, const DeviceMode& mode)
-    : device_(std::move(device)), title_(std::move(title)), jobMode_(mode) {}
+    : device_(std::move(device)), title_(std::move(title)), jobMode_(mode),
+      oneDocument_(twoSidedOf(device_->caps(), mode) != nullptr) {}
 
 CupsJob::~CupsJob() {
     if (!done_) discard();
@@ -343,9 +357,23 @@ void CupsJob::endPage() {
 }
 
 void CupsJob::rawData(std::string_view bytes) {
-    // Data sent before anything was drawn on the page goes before the
-    // page; data sent after drawing follows it.
-    if (page_ && recorder_->drawn()) rawAfterPage_.append(bytes);
+    // The scheduler prints every document of a job from a new sheet and
+    // each one reaches the printer as a job of its own. On a two-sided job
+    // raw data between the pages would therefore break the sheets: page 2
+    // would start a sheet instead of printing on the back of page 1, and
+    // the blank backs the page printer adds would fall on the wrong sides.
+    // Such a job sends its pages as one PDF document: the raw data that
+    // comes before anything of the job is drawn goes in front of it, all
+    // later raw data (in the order it came) after it.
+    const bool drawn = page_ && recorder_->drawn();
+    if (oneDocument_) {
+        if (writer_ || drawn) rawAfterDocument_.append(bytes);
+        else addRaw(bytes);
+        return;
+    }
+    // One-sided: data sent before anything was drawn on the page goes
+    // before the page; data sent after drawing follows it.
+    if (drawn) rawAfterPage_.append(bytes);
     else addRaw(bytes);
 }
 
@@ -381,6 +409,7 @@ void CupsJob::end() {
     try {
         endPage();
         closePdf();
+        if (!rawAfterDocument_.empty()) addRaw(rawAfterDocument_);
         send();
     } catch (...) {
         discard();
@@ -411,9 +440,8 @@ void CupsJob::send() {
     add("collate", m.collate ? "true" : "false");
     add("multiple-document-handling",
         m.collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies");
-    if (m.duplex == dm::DuplexVertical && caps.duplex) add(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_PORTRAIT);
-    else if (m.duplex == dm::DuplexHorizontal && caps.duplex) add(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_LANDSCAPE);
-    else add(CUPS_SIDES, CUPS_SIDES_ONE_SIDED);
+    const char* sides = twoSidedOf(caps, m);
+    add(CUPS_SIDES, sides ? sides : CUPS_SIDES_ONE_SIDED);
     if (caps.color) add("print-color-mode", m.color == dm::ColorColor ? "color" : "monochrome");
     if (m.paperSize == dm::PaperUser && m.paperWidth > 0 && m.paperLength > 0) {
         add(CUPS_MEDIA, "Custom." + mmText(m.paperWidth) + "x" + mmText(m.paperLength) + "mm");

@@ -7,9 +7,11 @@
 // printer's resolution through the PDF writer into temporary files, and
 // sends them when it ends, as one job with the device mode's copies,
 // collate, sides, media and the bin as InputSlot (and media-source); raw
-// printer data becomes a raw document
-// (application/vnd.cups-raw) between the pages' PDF documents, where it was
-// sent.
+// printer data becomes a raw document (application/vnd.cups-raw) between
+// the pages' PDF documents, where it was sent. A two-sided job keeps its
+// pages in one PDF document, since every document starts a new sheet: its
+// raw data goes in front of that document when it came before anything
+// was drawn, after it otherwise.
 #pragma once
 
 #include "printers.h"

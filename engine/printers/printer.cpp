@@ -174,7 +174,9 @@ void Printer::applyDeviceMode() {
     if (m.orientation != dm::OrientPortrait && m.orientation != dm::OrientLandscape)
         m.orientation = dm::OrientPortrait;
     if (m.copies < 1) m.copies = 1;
-    if (m.duplex < 0 || m.duplex > dm::DuplexHorizontal) m.duplex = dm::DuplexSimplex;
+    // A printer without duplex prints one side: asking it for two would
+    // leave blank backs between the pages and tickets that say otherwise.
+    if (m.duplex < 0 || m.duplex > dm::DuplexHorizontal || (c && !c->duplex)) m.duplex = dm::DuplexSimplex;
     if (m.collate != 0) m.collate = 1;
     if (c && !paperOf(*c, m)) {
         // A paper the printer does not know: keep the driver's default one.

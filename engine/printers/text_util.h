@@ -26,6 +26,14 @@ std::string engineTextOf(std::string_view outside);
 bool isValidUtf8(std::string_view s);
 
 bool readFile(const std::string& path, std::string& text);
+// Writes the whole text into the open file and flushes it to the disk; 0,
+// or the system's error number of what failed.
+int writeAndSync(int fd, std::string_view text);
+// Creates (or empties) the file and writes the text as writeAndSync does;
+// 0 or the system's error number.
+int writeNewFile(const std::string& path, std::string_view text);
+// Flushes a written file to the disk; 0 or the system's error number.
+int syncFile(const std::string& path);
 // Writes through a temporary file in the same folder and renames it over
 // the target, so that a reader sees the old or the new text, never a part.
 bool writeFileAtomically(const std::string& path, const std::string& text);

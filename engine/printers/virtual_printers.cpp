@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 namespace lumeck {
 
@@ -328,26 +329,48 @@ const char* duplexWord(int duplex) {
     }
 }
 
-// Reserves the next free job number of the folder by creating NNNN.pdf;
-// returns the folder/NNNN stem.
-std::string reserveJobFile(const std::string& folder) {
+// A job's files are written under hidden names beside the final ones and
+// renamed when complete, the PDF first and the ticket last: NNNN.pdf and
+// NNNN.ticket never show a part of a job, and a job that cannot be written
+// leaves nothing behind.
+std::string partOf(const std::string& folder, const std::string& number, const char* extension) {
+    return folder + "/." + number + "." + extension + ".part";
+}
+
+bool jobFileExists(const std::string& folder, const std::string& number) {
+    std::error_code ec;
+    return fs::exists(folder + "/" + number + ".pdf", ec) || fs::exists(folder + "/" + number + ".ticket", ec);
+}
+
+// Reserves the next free job number of the folder (one that neither file
+// of a job has) by creating the hidden PDF of the job; returns the number.
+// A job still being written holds its number the same way.
+std::string reserveJobNumber(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) throw PrinterError("Cannot create the printer's output folder " + folder + ": " + ec.message());
     for (int n = 1; n <= 9999; ++n) {
         char number[8];
         std::snprintf(number, sizeof number, "%04d", n);
-        const std::string stem = folder + "/" + number;
-        if (fs::exists(stem + ".ticket", ec)) continue;
-        int fd = ::open((stem + ".pdf").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return stem;
-        }
-        if (errno != EEXIST)
+        if (jobFileExists(folder, number)) continue;
+        const std::string part = partOf(folder, number, "pdf");
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
             throw PrinterError("Cannot write a job into " + folder + ": " + std::strerror(errno));
+        }
+        ::close(fd);
+        // A job that finished since the look above has its number now.
+        if (!jobFileExists(folder, number)) return number;
+        ::unlink(part.c_str());
     }
     throw PrinterError("The output folder " + folder + " holds 9999 jobs; no number is free.");
+}
+
+// The system's reason of a failure of the PDF writer.
+std::string reasonOf(const std::runtime_error& e) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&e)) return system->code().message();
+    return e.what();
 }
 
 class VirtualJob : public PrintJobSink {
@@ -355,23 +378,22 @@ public:
     VirtualJob(std::shared_ptr<const VirtualPrinterConfig> config, const std::string& title,
                const DeviceMode& mode)
         : config_(std::move(config)) {
-        stem_ = reserveJobFile(config_->outputFolder);
+        const std::string& folder = config_->outputFolder;
+        number_ = reserveJobNumber(folder);
+        pdfPart_ = partOf(folder, number_, "pdf");
+        ticketPart_ = partOf(folder, number_, "ticket");
         // The ticket is a text for people and tools: UTF-8.
         header_ = "printer=" + oneLine(toUtf8(config_->caps.name)) + "\n" +
                   "title=" + oneLine(toUtf8(title)) + "\n" +
                   "copies=" + std::to_string(mode.copies) + "\n" +
                   "collate=" + (mode.collate ? "yes" : "no") + "\n" +
                   "duplex=" + duplexWord(mode.duplex) + "\n";
-        try {
-            writer_ = std::make_unique<pdf::PdfWriter>(stem_ + ".pdf");
+        writing([&] {
+            writer_ = std::make_unique<pdf::PdfWriter>(pdfPart_);
             pdf::DocumentInfo info;
             info.title = title;
             writer_->setInfo(info);
-        } catch (const std::exception& e) {
-            std::error_code ec;
-            fs::remove(stem_ + ".pdf", ec);
-            throw PrinterError(std::string("Cannot start the print job: ") + e.what());
-        }
+        });
     }
 
     ~VirtualJob() override {
@@ -385,6 +407,7 @@ public:
 
     Canvas& beginPage(const DeviceMode& mode) override {
         if (pageOpen_) endPage();
+        failIfFailed();
         const PrinterCaps& caps = config_->caps;
         const PageMetrics m = pageMetricsFor(caps, mode);
         pdf::PageSetup setup;
@@ -399,15 +422,16 @@ public:
                  (mode.orientation == dm::OrientLandscape ? "landscape" : "portrait") +
                  " bin=" + std::to_string(mode.defaultSource) +
                  " paper=" + effectivePaper(caps, mode).name + "\n";
-        Canvas& canvas = writer_->beginPage(setup);
+        Canvas* canvas = nullptr;
+        writing([&] { canvas = &writer_->beginPage(setup); });
         pageOpen_ = true;
-        return canvas;
+        return *canvas;
     }
 
     void endPage() override {
         if (!pageOpen_) return;
         pageOpen_ = false;
-        writer_->endPage();
+        writing([&] { writer_->endPage(); });
     }
 
     void rawData(std::string_view bytes) override {
@@ -419,35 +443,76 @@ public:
 
 private:
     std::shared_ptr<const VirtualPrinterConfig> config_;
-    std::string stem_;
+    std::string number_;     // NNNN
+    std::string pdfPart_;    // the files while the job is written
+    std::string ticketPart_;
     std::string header_;
     std::string body_;
     std::unique_ptr<pdf::PdfWriter> writer_;
     int pages_ = 0;
     bool pageOpen_ = false;
     bool done_ = false;
+    std::string failure_;  // the message of a job that could not be written
+
+    // Runs a step of the PDF writer; a failure ends the job (fail).
+    template <class Step>
+    void writing(Step step) {
+        try {
+            step();
+        } catch (const std::runtime_error& e) {
+            fail(reasonOf(e));
+        } catch (...) {
+            discard();
+            throw;
+        }
+    }
+
+    void failIfFailed() {
+        if (!failure_.empty()) throw PrinterError(failure_);
+    }
+
+    // Removes what the job wrote; the job is over.
+    void discard() {
+        done_ = true;
+        pageOpen_ = false;
+        writer_.reset();
+        ::unlink(pdfPart_.c_str());
+        ::unlink(ticketPart_.c_str());
+    }
+
+    [[noreturn]] void fail(const std::string& reason) {
+        discard();
+        failure_ = "Cannot write the print job " + number_ + " into " + config_->outputFolder + ": " + reason;
+        throw PrinterError(failure_);
+    }
 
     void finish(bool aborted) {
-        if (done_) return;
-        done_ = true;
-        // The ticket is written even when the PDF cannot be finished, so
-        // that the job is never lost without a trace; the error follows.
-        std::exception_ptr pdfError;
-        try {
+        if (done_) {
+            // A job that could not be written does not end as if it had been.
+            if (!aborted) failIfFailed();
+            return;
+        }
+        writing([&] {
             if (pageOpen_) {
                 pageOpen_ = false;
                 writer_->endPage();
             }
             writer_->finish();
-        } catch (...) {
-            pdfError = std::current_exception();
-            aborted = true;
-        }
+        });
+        writer_.reset();
+        if (const int error = syncFile(pdfPart_)) fail(std::strerror(error));
         std::string text = header_ + "pages=" + std::to_string(pages_) + "\n" + body_;
         if (aborted) text += "aborted=yes\n";
-        if (!writeFileAtomically(stem_ + ".ticket", text))
-            throw PrinterError("Cannot write the job ticket " + stem_ + ".ticket");
-        if (pdfError) std::rethrow_exception(pdfError);
+        if (const int error = writeNewFile(ticketPart_, text)) fail(std::strerror(error));
+
+        const std::string stem = config_->outputFolder + "/" + number_;
+        if (::rename(pdfPart_.c_str(), (stem + ".pdf").c_str()) != 0) fail(std::strerror(errno));
+        if (::rename(ticketPart_.c_str(), (stem + ".ticket").c_str()) != 0) {
+            const int error = errno;
+            ::unlink((stem + ".pdf").c_str());
+            fail(std::strerror(error));
+        }
+        done_ = true;
     }
 };
 

@@ -13,8 +13,13 @@
 //   output = out              ; folder for its jobs, relative to the INI file's folder
 //
 // Every job writes, in the output folder, NNNN.pdf (the next free number
-// from 0001; one page per page that reached the printer, at the page's
-// paper size and orientation) and, when the job ends, NNNN.ticket:
+// from 0001, one that neither file of a job has; one page per page that
+// reached the printer, at the page's paper size and orientation) and, when
+// the job ends, NNNN.ticket. Both are written as .NNNN.pdf.part and
+// .NNNN.ticket.part (which hold the number meanwhile) and renamed when the
+// job is complete, the PDF first: a job that cannot be written, such as on
+// a full disk, leaves neither file and raises a PrinterError with the
+// system's reason. The ticket:
 //
 //   printer=NAME
 //   title=TITLE

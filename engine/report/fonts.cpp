@@ -5,7 +5,7 @@
 #include "fonts_charsets.h"
 #include "interpreter.h"
 #include "pageprinter/mul_div.h"
-#include "pageprinter/page_printer.h"
+#include "pageprinter/page_document.h"
 #include "util/numbers.h"
 
 #include <charconv>
@@ -18,7 +18,7 @@ namespace {
 // True when the canvas is the page printer's recording canvas: the page
 // printer then keeps the font for the pages that follow.
 bool drawsOnPagePrinter(const Interpreter& interp) {
-    return interp.pagePrinter && interp.canvas && interp.canvas == interp.pagePrinter->GetPageCanvas();
+    return interp.pageDocument && interp.canvas && interp.canvas == interp.pageDocument->GetPageCanvas();
 }
 
 template <typename Change>
@@ -56,7 +56,7 @@ void setCurrentFont(Interpreter& interp, Font font) {
     font.height = fontHeightFor(font.size, interp.geometry.dpiY);
     if (interp.text.rotationActive) interp.text.fontBeforeRotation = font;
     if (drawsOnPagePrinter(interp))
-        interp.pagePrinter->SetFont(font);
+        interp.pageDocument->SetFont(font);
     else if (interp.canvas)
         interp.canvas->setFont(font);
 }
@@ -136,7 +136,7 @@ TagResult doTagCharset(Interpreter& interp, const std::string&) {
 
 TagResult doTagAngle(Interpreter& interp, const std::string& tagText) {
     if (interp.tagName().rfind("ANGLE=", 0) != 0) return TagResult::NotMine;
-    interp.position.alignMode = ' ';
+    interp.position.alignMode = AlignMode::None;
     endRotation(interp);
     std::string degrees = tagText.substr(tagText.find('=') + 1);
     if (degrees.empty() || !isNumber(degrees)) return TagResult::Accepted;  // the rotation just ends

@@ -83,6 +83,10 @@ bool keepsCollecting(const std::string& name) {
 
 RunProgress::~RunProgress() = default;
 
+bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisible) {
+    return totalPages > 9 && !silentMode && !alreadyVisible;
+}
+
 ProcessState& processState() {
     static ProcessState state;
     return state;
@@ -117,7 +121,7 @@ std::string Interpreter::interpreterCaption() { return std::string("Morvane vers
 
 int Interpreter::referencePageNumber() const {
     if (output.directPrinting || output.pdfDirect) return 0;
-    if (pagePrinter && pagePrinter->Recording) return int(pagePrinter->GetPageNumber());
+    if (pageDocument && pageDocument->Recording) return int(pageDocument->GetPageNumber());
     return output.pageCounter;
 }
 
@@ -164,6 +168,10 @@ void Interpreter::FillFile() {
     try {
         runReport();
     } catch (...) {
+        // The crash report of this error names the run's files and data
+        // lines: they are taken before the clean-up frees them, and stay the
+        // report until the next run makes its own.
+        const std::vector<std::string> files = crashFiles_, data = crashData_;
         // Whatever ended the run, the next run of this process starts clean:
         // a direct print job is given up, then the clean-up runs.
         if (!endRunDone_) {
@@ -178,6 +186,7 @@ void Interpreter::FillFile() {
         }
         progress.reset();
         reportFile_.close();
+        crash::setReport(files, data);
         throw;
     }
 }
@@ -302,12 +311,12 @@ void Interpreter::resetInterpreter() {
         if (printer().available()) printer().setOrientation(0);
     } catch (...) {
     }
-    if (pagePrinter) {
-        pagePrinter->Duplex.clear();
-        pagePrinter->SetCollate(true);
-        pagePrinter->ZoomType = zZoomToFit;
-        if (!pagePrinter->Recording) pagePrinter->SetOrientation(poPortrait);
+    if (pageDocument) {
+        pageDocument->Duplex.clear();
+        pageDocument->SetCollate(true);
+        if (!pageDocument->Recording) pageDocument->SetOrientation(poPortrait);
     }
+    if (pageWidget) pageWidget->ZoomType = zZoomToFit;
     lastPrinterName.clear();
 
     // 10. The viewer's -PREVIEW switch.
@@ -346,7 +355,7 @@ void Interpreter::startLine() {
         position.currentX = geometry.leftOffset;
         frame.indent = 0;
         frame.keptIndent = 0;
-        position.alignMode = ' ';
+        position.alignMode = AlignMode::None;
     }
     position.currentY = truncDots(double(position.currentY) + lineStep());
 }
@@ -366,6 +375,7 @@ bool Interpreter::runLines() {
     // line even when it is empty (the empty line still moves down a line).
     bool lineReady = false;
     while (!reportFile_.atEnd() || !restEmpty() || lineReady) {
+        // A line is merged once, its pieces after form feeds included.
         if (restEmpty() && !lineReady) {
             setRest(readReportLine());
             merged = false;
@@ -378,7 +388,7 @@ bool Interpreter::runLines() {
             const std::string_view rest = std::string_view(line).substr(pos);
             const char c = rest[0];
             if (c == FormFeed) {
-                if (output.totalPages > 9 && !output.silentMode && progress && !progress->isVisible())
+                if (progress && renderProgressShouldShow(output.totalPages, output.silentMode, progress->isVisible()))
                     progress->show();
                 int carry = 0;
                 if (rest.size() == 1) {
@@ -388,11 +398,11 @@ bool Interpreter::runLines() {
                         break;
                     }
                     setRest(readReportLine());
+                    merged = false;
                     carry = lineStep();
                 } else {
                     ++pos;
                 }
-                merged = false;
                 newPage(*this);
                 if (canvas) canvas->setPen(Pen{pens.lineColor, pens.penWidth, pens.penStyle});
                 if (frame.inFrame && frame.autoBreak) continue;
@@ -426,7 +436,7 @@ bool Interpreter::runLines() {
             }
             // A text run.
             if (merge.on && !merged) {
-                setRest(mergeFields(rest, merge.header, merge.record));
+                setRest(mergeFields(rest, mergeRecord_));
                 merged = true;
                 continue;
             }
@@ -436,7 +446,8 @@ bool Interpreter::runLines() {
             const std::size_t end = stop == rest.end() ? std::string_view::npos : std::size_t(stop - rest.begin());
             const std::string run = restoreEscapes(rest.substr(0, end));
             const bool collect = !ruler.rulerOpen &&
-                                 (position.alignMode == 'J' || position.alignMode == 'C' || position.alignMode == 'R');
+                                 (position.alignMode == AlignMode::Justify || position.alignMode == AlignMode::Center ||
+                                  position.alignMode == AlignMode::Right);
             if (collect) {
                 partLines.push_back(TPartLine{currentFont(*this), run, 0, 0});
             } else {
@@ -486,7 +497,7 @@ void Interpreter::endOfRun() {
     if (!inActiveX() && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
     // 12. The window or the print-out.
     if (output.windowWanted) {
-        if (output.silentMode && pagePrinter) pagePrinter->ShowProgress = false;
+        if (output.silentMode && pageDocument) pageDocument->ShowProgress = false;
         if (!exportBatch.pendingPath.empty() && !output.pdfDirect) exportPendingSegment();
         if (!ruler.sideFileName.empty()) closeExcelSideFile(*this);
         if (noPreviewMode) output.previewWanted = false;
@@ -506,9 +517,9 @@ void Interpreter::endOfRun() {
             PagePrnt::OutputResolution = {dpiX, dpiY};
             createThumbnail(*this);
             PreviewZoom zoom = previewZoom(previewOptions.zoomText);
-            if (pagePrinter) {
-                pagePrinter->ZoomType = zoom.toWidth ? zZoomToWidth : zoom.percent ? zZoomValue : zZoomToFit;
-                if (zoom.percent) pagePrinter->SetZoomPercent(unsigned(zoom.percent));
+            if (pageWidget) {
+                pageWidget->ZoomType = zoom.toWidth ? zZoomToWidth : zoom.percent ? zZoomValue : zZoomToFit;
+                if (zoom.percent) pageWidget->SetZoomPercent(unsigned(zoom.percent));
             }
             if (showPreview) {
                 showPreview(*this);
@@ -518,7 +529,7 @@ void Interpreter::endOfRun() {
                              "had been closed.\n";
             }
         } else if (output.printWanted) {
-            if (pagePrinter) pagePrinter->SetCollate(output.collateOn);
+            if (pageDocument) pageDocument->SetCollate(output.collateOn);
             if (output.monochromeWanted) setColorMode(*this, 1);
             if (output.colorWanted) setColorMode(*this, 2);
             printRecordedPages(*this);
@@ -531,7 +542,7 @@ void Interpreter::endOfRun() {
 int Interpreter::recordedPageCount() const {
     if (output.directPrinting || output.pdfDirect) return 0;
     if (target) return target->pageCount();
-    return pagePrinter ? pagePrinter->GetPageCount() : 0;
+    return pageDocument ? pageDocument->GetPageCount() : 0;
 }
 
 void Interpreter::exportPendingSegment() {
@@ -629,13 +640,20 @@ void Interpreter::openMergeInput(const std::string& path) {
         return;
     }
     merge.record = reader->readLine();
+    mergeRecord_ = MergeRecord(merge.header, merge.record);
 }
 
-void Interpreter::closeMergeInput() { merge = MergeInput{}; }
+void Interpreter::closeMergeInput() {
+    merge = MergeInput{};
+    mergeRecord_ = MergeRecord{};
+}
 
 bool Interpreter::mergeNext() {
     if (!merge.on) return false;
-    if (merge.file && !merge.file->atEnd()) merge.record = merge.file->readLine();
+    if (merge.file && !merge.file->atEnd()) {
+        merge.record = merge.file->readLine();
+        mergeRecord_.setRecord(merge.record);
+    }
     return true;
 }
 

@@ -23,6 +23,7 @@ namespace lumeck {
 
 class Canvas;
 class OutputTarget;
+class TPageDocument;
 class TPagePrinter;
 
 // An error that ends a run: a second run while one is under way, a file
@@ -51,6 +52,10 @@ public:
     // Lets the application handle its pending window messages.
     virtual void processMessages() = 0;
 };
+
+// Whether a form feed shows the window: only for reports of more than nine
+// pages, never in silent mode, and only once.
+bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisible);
 
 struct RunProgressSetup {
     std::string caption;   // interpreter caption + " - Rendering..."
@@ -164,11 +169,16 @@ public:
     // Makes the target when the output opens; empty = the target that the
     // output mode chooses. Tests install a recording target here.
     std::function<std::unique_ptr<OutputTarget>(Interpreter&)> targetFactory;
-    // The page printer of the run's form (owned by the form).
-    TPagePrinter* pagePrinter = nullptr;
-    // The page printer the run made itself when the entry gave none
-    // (ensurePagePrinter, output.h); pagePrinter then points to it.
-    std::shared_ptr<TPagePrinter> ownedPagePrinter;
+    // The document the run records on: the one of the run's form, or one
+    // the run makes itself when the entry gave none (ensurePageDocument,
+    // output.h), then owned by ownedPageDocument.
+    TPageDocument* pageDocument = nullptr;
+    std::shared_ptr<TPageDocument> ownedPageDocument;
+    // The widget that shows the document when a form shows one (none for
+    // the library's runs); ensurePagePrinter makes one owned by
+    // ownedPageWidget.
+    TPagePrinter* pageWidget = nullptr;
+    std::shared_ptr<TPagePrinter> ownedPageWidget;
 
     // ---- run services installed by the entry -----------------------------------
     // Makes the rendering progress window (none when empty or headless
@@ -220,6 +230,7 @@ private:
     bool crashListsExist_ = false;
     bool longLineWarned_ = false;
     LineReader reportFile_;
+    MergeRecord mergeRecord_;  // the fields of merge.header and merge.record
 };
 
 // How the preview window opens, from the zoom text of PREVIEW=:

@@ -11,7 +11,7 @@
 #include "run_hooks.h"
 #include "text.h"
 
-#include "pageprinter/page_printer.h"
+#include "pageprinter/page_document.h"
 #include "pageprinter/page_printer_state.h"
 #include "platform/deliverable.h"
 #include "platform/process.h"
@@ -272,8 +272,12 @@ R kwPrintDialog(Interpreter& i, const std::string&) {
 
 R kwCopies(Interpreter& i, const std::string&) {
     for (const std::string& item : items(i.tagValue())) {
-        if (item == "ALWAYS") i.output.copiesFromDialog = false;
-        else if (auto n = wholePart(item)) PagePrnt::PrinterCopies = *n;
+        if (item == "ALWAYS") {
+            i.output.copiesFromDialog = false;
+        } else if (auto n = wholePart(item)) {
+            // As X refuses them, a number no device mode can hold is no copy count.
+            if (*n >= 0 && *n <= deviceModeFieldMax) PagePrnt::PrinterCopies = *n;
+        }
     }
     return Accepted;
 }
@@ -302,18 +306,18 @@ R kwOrientation(Interpreter& i, const std::string&) {
 }
 
 R kwUnits(Interpreter& i, const std::string&) {
-    i.geometry.unitsMode = i.tagValue() == "MM" ? 'M' : 'I';
+    i.geometry.unitsMode = i.tagValue() == "MM" ? LengthUnit::Millimetres : LengthUnit::Inches;
     return Accepted;
 }
 
 R kwDuplex(Interpreter& i, const std::string&) {
-    if (i.pagePrinter) i.pagePrinter->Duplex = i.tagValue();
+    if (i.pageDocument) i.pageDocument->Duplex = i.tagValue();
     setDuplex(i, i.tagValue());
     return Accepted;
 }
 
 R kwNoDuplex(Interpreter& i, const std::string&) {
-    if (i.pagePrinter) i.pagePrinter->Duplex = "NO";
+    if (i.pageDocument) i.pageDocument->Duplex = "NO";
     setDuplex(i, "NO");
     return Accepted;
 }
@@ -324,8 +328,8 @@ R kwFonts(Interpreter& i, const std::string&) {
 }
 
 R kwAlign(Interpreter& i, const std::string&) {
-    if (i.tagValue() == "BASE") i.position.textAlign = "B";
-    else if (i.tagValue() == "TOP") i.position.textAlign = "T";
+    if (i.tagValue() == "BASE") i.position.textAlign = TextAlign::Baseline;
+    else if (i.tagValue() == "TOP") i.position.textAlign = TextAlign::Top;
     return Accepted;
 }
 
@@ -497,14 +501,14 @@ void Interpreter::exportSegment(const std::string& tagText) {
     const std::string value = tagText.size() > 7 ? firstChars(tagText.substr(7), 999) : std::string();
     const auto fields = items(value);
     exportBatch.pendingPath = portablePath(fields[0]);
-    exportBatch.exportFormat = 5;
+    exportBatch.exportFormat = ExportFormat::TrueColor;
     for (std::size_t f = 1; f < fields.size(); ++f) {
         const std::string field = asciiUpper(fields[f]);
-        if (field == "BW") exportBatch.exportFormat = 0;
-        else if (field == "GRAY16") exportBatch.exportFormat = 1;
-        else if (field == "GRAY" || field == "GRAY256") exportBatch.exportFormat = 2;
-        else if (field == "COLOR16") exportBatch.exportFormat = 3;
-        else if (field == "COLOR256") exportBatch.exportFormat = 4;
+        if (field == "BW") exportBatch.exportFormat = ExportFormat::BlackWhite;
+        else if (field == "GRAY16") exportBatch.exportFormat = ExportFormat::Gray16;
+        else if (field == "GRAY" || field == "GRAY256") exportBatch.exportFormat = ExportFormat::Gray256;
+        else if (field == "COLOR16") exportBatch.exportFormat = ExportFormat::Color16;
+        else if (field == "COLOR256") exportBatch.exportFormat = ExportFormat::Color256;
         else if (field.rfind("WIDTH=", 0) == 0) {
             if (auto n = parseInteger(field.substr(6)); n && *n > 0 && *n <= INT_MAX)
                 processState().exportWidth = int(*n);

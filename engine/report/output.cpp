@@ -5,7 +5,7 @@
 #include "fonts.h"
 #include "interpreter.h"
 #include "output_pages.h"
-#include "pageprinter/page_printer.h"
+#include "pageprinter/page_document.h"
 #include "platform/deliverable.h"
 #include "printers/printers.h"
 #include "run_hooks.h"
@@ -53,7 +53,7 @@ void startOutput(Interpreter& interp) {
     auto& out = interp.output;
     // 1. - 2. The run's form and the title of the window, the job and the PDF.
     if (!inActiveX()) {
-        TPagePrinter& pages = ensurePagePrinter(interp);
+        TPageDocument& pages = ensurePageDocument(interp);
         if (out.windowTitle.empty())
             out.windowTitle = Interpreter::interpreterCaption() + " - Ostrel (" + interp.reportFileName + ")";
         // A title the printer already has is not set again.
@@ -64,7 +64,7 @@ void startOutput(Interpreter& interp) {
     if (out.directPrinting && !inActiveX()) {
         printer().setCopies(PagePrnt::PrinterCopies);
         if (PagePrnt::PageBins[1] != 0) {
-            ensurePagePrinter(interp).setPaperBin(PagePrnt::PageBins[1]);
+            ensurePageDocument(interp).setPaperBin(PagePrnt::PageBins[1]);
             PagePrnt::PageBins.set(1, 0);
         }
     }
@@ -86,8 +86,8 @@ void startOutput(Interpreter& interp) {
         interp.canvas->setBrush(brush);
     }
     // 7.
-    if (interp.pagePrinter && interp.canvas == interp.pagePrinter->GetPageCanvas())
-        interp.pagePrinter->SetCopies(unsigned(std::max(PagePrnt::PrinterCopies, 0)));
+    if (interp.pageDocument && interp.canvas == interp.pageDocument->GetPageCanvas())
+        interp.pageDocument->SetCopies(unsigned(std::max(PagePrnt::PrinterCopies, 0)));
 }
 
 void endPage(Interpreter& interp) {
@@ -216,7 +216,7 @@ void abortOutput(Interpreter& interp) {
 // The end of a run without preview (the run has set collation and colour
 // mode): every recorded page to the printer; the result is not looked at.
 void printRecordedPages(Interpreter& interp) {
-    if (interp.pagePrinter) interp.pagePrinter->Print();
+    if (interp.pageDocument) interp.pageDocument->Print();
 }
 
 }  // namespace lumeck

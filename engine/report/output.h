@@ -17,6 +17,7 @@ namespace lumeck {
 
 class Canvas;
 class Interpreter;
+class TPageDocument;
 class TPagePrinter;
 
 // One output target.
@@ -43,6 +44,10 @@ public:
     // page begins the next job, which starts on the device mode then in
     // force. The default does nothing.
     virtual void restartJob(Interpreter& interp);
+    // Direct printing: the page being drawn is left out of the document
+    // when nothing is drawn on it yet (a printer change at the top of a
+    // page leaves no blank sheet). The default does nothing.
+    virtual void skipBlankPage();
     // Raw printer data for the page being drawn, sent before the next page
     // that reaches the printer; false when the target sends none.
     virtual bool sendRaw(std::string_view bytes);
@@ -68,9 +73,13 @@ void abortOutput(Interpreter& interp);
 bool pageListed(const Interpreter& interp, long long page);
 bool morePagesListed(const Interpreter& interp, long long page);
 
-// The run's page printer: the one of the run's form, or one the run makes
-// and owns (with the settings the preview form gives its component) when
-// the entry gave none.
+// The run's document: the one of the run's form, or one the run makes and
+// owns (with the font and margins the preview form gives its page printer)
+// when the entry gave none. No widget is made.
+TPageDocument& ensurePageDocument(Interpreter& interp);
+// The widget of a form that shows the run's document (ensurePageDocument):
+// the one given, or one the run makes and owns with the settings the
+// preview form gives its page printer.
 TPagePrinter& ensurePagePrinter(Interpreter& interp);
 
 // Lets the application handle its pending window messages (every tenth

@@ -13,15 +13,16 @@ namespace lumeck {
 OutputTarget::~OutputTarget() = default;
 void OutputTarget::abandon(Interpreter&) {}
 void OutputTarget::restartJob(Interpreter&) {}
+void OutputTarget::skipBlankPage() {}
 bool OutputTarget::sendRaw(std::string_view) { return false; }
 
 namespace {
 
-// The pages of the page printer: BeginDoc, a recording canvas per page,
+// The pages of the run's document: BeginDoc, a recording canvas per page,
 // NewPage at each page change, EndDoc.
 class PagePrinterTarget : public OutputTarget {
 public:
-    explicit PagePrinterTarget(TPagePrinter& pages) : pages_(pages) {}
+    explicit PagePrinterTarget(TPageDocument& pages) : pages_(pages) {}
     void beginDocument(Interpreter&) override { pages_.BeginDoc(); }
     void switchPage(Interpreter&) override { pages_.NewPage(); }
     void endDocument(Interpreter&) override { pages_.EndDoc(); }
@@ -29,7 +30,7 @@ public:
     int pageCount() const override { return pages_.GetPageCount(); }
 
 private:
-    TPagePrinter& pages_;
+    TPageDocument& pages_;
 };
 
 // Pages straight to the printer. Each page is drawn on a page of the
@@ -37,7 +38,8 @@ private:
 // when the PAGES= list names it; the job begins with the first page that
 // reaches the printer. So exactly the listed pages leave the printer: no
 // blank sheet follows the last one, a list that names no page prints
-// nothing, and a tray change ends the job without leaving a blank sheet.
+// nothing, and a tray change or a printer change ends the job without
+// leaving a blank sheet.
 class DirectPrintTarget : public OutputTarget {
 public:
     ~DirectPrintTarget() override {
@@ -64,6 +66,13 @@ public:
         ownsJob_ = false;
         startPage(interp);
         kept.applyTo(*canvas_);
+    }
+
+    void skipBlankPage() override {
+        canvas_.reset();  // completes the page
+        // A page with raw data waiting for it still goes out, so the data
+        // reaches the printer it was given for.
+        if (page_ && page_->isEmpty() && raw_.empty()) page_.reset();
     }
 
     void endDocument(Interpreter&) override {
@@ -159,32 +168,48 @@ std::unique_ptr<OutputTarget> makeOutputTarget(Interpreter& interp) {
         if (interp.output.directPrinting) return std::make_unique<DirectPrintTarget>();
         if (interp.output.pdfDirect) return makePdfDirectTarget(interp);
     }
-    return std::make_unique<PagePrinterTarget>(ensurePagePrinter(interp));
+    return std::make_unique<PagePrinterTarget>(ensurePageDocument(interp));
 }
 
-TPagePrinter& ensurePagePrinter(Interpreter& interp) {
-    if (interp.pagePrinter) return *interp.pagePrinter;
-    // The settings the preview form gives its component.
-    auto pages = std::make_shared<TPagePrinter>();
-    pages->SetColor(rgb(48, 43, 74));
+TPageDocument& ensurePageDocument(Interpreter& interp) {
+    if (interp.pageDocument) return *interp.pageDocument;
+    // The font and margins the preview form gives its page printer.
+    auto pages = std::make_shared<TPageDocument>();
     Font font;
     font.name = "Courier New";
     font.size = 12;  // 16 pixels at the screen's 96 dots per inch
     pages->SetFont(font);
-    pages->GradientBackground = false;
-    pages->LineSpacing = lsHalfSpace;
     pages->SetMarginTop(0.416666666666667);
     pages->SetMarginBottom(0.416666666666667);
     pages->SetMarginLeft(0.25);
     pages->SetMarginRight(0.25);
-    pages->ShadowColor = clBlack;
-    pages->SetShadowOffset(0);
-    pages->ShowMargins = false;
-    pages->SetZoomPercent(100);
     pages->Loaded();
-    interp.ownedPagePrinter = pages;
-    interp.pagePrinter = pages.get();
+    interp.ownedPageDocument = pages;
+    interp.pageDocument = pages.get();
     return *pages;
+}
+
+TPagePrinter& ensurePagePrinter(Interpreter& interp) {
+    if (interp.pageWidget) return *interp.pageWidget;
+    ensurePageDocument(interp);
+    // The widget shares the document the run owns (a document given by
+    // the entry is its own to keep alive).
+    std::shared_ptr<TPageDocument> document = interp.ownedPageDocument;
+    if (!document || document.get() != interp.pageDocument)
+        document = std::shared_ptr<TPageDocument>(interp.pageDocument, [](TPageDocument*) {});
+    // The settings the preview form gives its page printer.
+    auto widget = std::make_shared<TPagePrinter>(document);
+    widget->SetColor(rgb(48, 43, 74));
+    widget->GradientBackground = false;
+    widget->LineSpacing = lsHalfSpace;
+    widget->ShadowColor = clBlack;
+    widget->SetShadowOffset(0);
+    widget->ShowMargins = false;
+    widget->SetZoomPercent(100);
+    widget->Loaded();
+    interp.ownedPageWidget = widget;
+    interp.pageWidget = widget.get();
+    return *widget;
 }
 
 }  // namespace lumeck

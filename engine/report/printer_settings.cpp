@@ -39,21 +39,20 @@ void giveCopies(Interpreter& interp, int copies) {
     if (interp.output.directPrinting)
         printer().setCopies(copies);
     else if (!interp.output.pdfDirect)
-        ensurePagePrinter(interp).SetCopies(unsigned(copies < 0 ? 0 : copies));
+        ensurePageDocument(interp).SetCopies(unsigned(copies < 0 ? 0 : copies));
 }
 
 void applyMetricsToPages(Interpreter& interp) {
     getPrinterMetrics(interp);
-    TPagePrinter& pages = ensurePagePrinter(interp);
-    pages.UpdateMetrics();
-    pages.UpdateScrollRanges();
+    ensurePageDocument(interp).UpdateMetrics();
+    if (interp.pageWidget) interp.pageWidget->UpdateScrollRanges();
 }
 
 // Orientation and paper format again after a dialog (the run's own choice
 // wins over the dialog's).
 void reapplyAfterDialog(Interpreter& interp) {
     getPrinterMetrics(interp);
-    setPageOrientation(interp, ensurePagePrinter(interp).GetOrientation() == poLandscape ? "LANDSCAPE" : "PORTRAIT");
+    setPageOrientation(interp, ensurePageDocument(interp).GetOrientation() == poLandscape ? "LANDSCAPE" : "PORTRAIT");
     if (!interp.device.paperFormat.empty()) setPaperFormat(interp, interp.device.paperFormat);
 }
 
@@ -87,6 +86,9 @@ bool selectPrinter(Interpreter& interp, const std::string& value) {
     // 1. The document on the old printer ends; the next drawing opens one
     // on the new printer.
     if (interp.output.outputOpen) {
+        // A page that nothing is drawn on yet goes on with the new printer:
+        // the old one gets no blank sheet for it.
+        if (interp.target) interp.target->skipBlankPage();
         endDocument(interp);
         interp.output.outputOpen = false;
     }
@@ -137,9 +139,14 @@ bool printDialog(Interpreter& interp) {
     auto& out = interp.output;
     PrintDialogBox box(PagePrnt::PrinterCopies, out.collateOn, out.totalPages);
     if (runModal(box, QDialog::Accepted) != QDialog::Accepted) return false;
-    TPagePrinter& pages = ensurePagePrinter(interp);
+    TPageDocument& pages = ensurePageDocument(interp);
     choosePrinter(box.printerIndex());
-    if (out.copiesFromDialog) PagePrnt::PrinterCopies = box.copies();
+    if (out.copiesFromDialog) {
+        // The dialog's copies are the printer's copy count, which PRINTER=
+        // takes as the run's copies after the dialog.
+        PagePrnt::PrinterCopies = box.copies();
+        printer().setCopies(box.copies());
+    }
     switch (box.range()) {
         case PrintDialogBox::AllPages:
             pages.SetFromPage(1);
@@ -190,10 +197,11 @@ void setPaperFormat(Interpreter& interp, const std::string& value) {
     if (interp.device.paperFormat.empty()) {
         interp.device.paperFormat = value;
     } else {
-        TPagePrinter& pages = ensurePagePrinter(interp);
-        pages.UpdateMetrics();
-        pages.UpdateScrollRanges();
-        if (pages.Surface()) pages.Surface()->update();
+        ensurePageDocument(interp).UpdateMetrics();
+        if (TPagePrinter* widget = interp.pageWidget) {
+            widget->UpdateScrollRanges();
+            widget->Surface()->update();
+        }
     }
 }
 
@@ -202,22 +210,22 @@ void setBin(Interpreter& interp, std::uint16_t bin) {
     if (bin > deviceModeFieldMax) return;  // no device mode can hold it
     const bool direct = out.directPrinting || out.pdfDirect;
     int page = 1;
-    if (!direct && out.outputOpen) page = int(ensurePagePrinter(interp).GetPageNumber());
+    if (!direct && out.outputOpen) page = int(ensurePageDocument(interp).GetPageNumber());
     PagePrnt::PageBins.set(page, bin);
     if (out.directPrinting && out.outputOpen && interp.target) {
         // The print job ends and a new one begins on the new bin; the page
         // counter runs on.
         interp.target->restartJob(interp);
-        ensurePagePrinter(interp).setPaperBin(bin);
+        ensurePageDocument(interp).setPaperBin(bin);
         interp.canvas = interp.target->canvas();
     } else if (out.pdfDirect) {
-        ensurePagePrinter(interp).setPaperBin(bin);
+        ensurePageDocument(interp).setPaperBin(bin);
     }
 }
 
 void setDuplex(Interpreter& interp, const std::string& value) {
     if (value.empty()) return;
-    TPagePrinter& pages = ensurePagePrinter(interp);
+    TPageDocument& pages = ensurePageDocument(interp);
     changeDeviceMode(dm::Duplex, [&](DeviceMode& m) {
         if (value == "NO") {
             m.duplex = dm::DuplexSimplex;
@@ -253,7 +261,7 @@ void setOrientation(Interpreter& interp, int orientation) {
     if (mode.orientation == wanted) return;
     mode.orientation = wanted;
     printer().applyDeviceMode();
-    if (inActiveX() && interp.pagePrinter) interp.pagePrinter->LastOrientation = std::uint8_t(orientation == 1);
+    if (inActiveX() && interp.pageDocument) interp.pageDocument->LastOrientation = std::uint8_t(orientation == 1);
 }
 
 void setPageOrientation(Interpreter& interp, const std::string& name) {
@@ -261,7 +269,7 @@ void setPageOrientation(Interpreter& interp, const std::string& name) {
     const int wanted = name == "LANDSCAPE" ? 1 : 0;
     interp.device.orientation = wanted;
     auto& out = interp.output;
-    TPagePrinter& pages = ensurePagePrinter(interp);
+    TPageDocument& pages = ensurePageDocument(interp);
     if (out.directPrinting) {
         // The next sheet of the job comes in the new orientation.
         if (printer().orientation() == wanted) return;
@@ -282,7 +290,7 @@ void setPageOrientation(Interpreter& interp, const std::string& name) {
         pages.SetOrientation(std::uint8_t(wanted));
         setOrientation(interp, wanted);
         printer().setOrientation(wanted);
-        if (wanted == 1) pages.ZoomType = zZoomToFit;
+        if (wanted == 1 && interp.pageWidget) interp.pageWidget->ZoomType = zZoomToFit;
         if (inActiveX()) pages.LastOrientation = std::uint8_t(wanted);
         if (!out.pdfDirect) interp.canvas = pages.GetPageCanvas();
     }
@@ -294,7 +302,7 @@ void setPageOrientation(Interpreter& interp, const std::string& name) {
 void setEscape(Interpreter& interp, const std::string& value) {
     auto& out = interp.output;
     const bool direct = out.directPrinting || out.pdfDirect;
-    const int page = direct ? 1 : int(ensurePagePrinter(interp).GetPageNumber());
+    const int page = direct ? 1 : int(ensurePageDocument(interp).GetPageNumber());
     PagePrnt::PageEscapes.set(page, parseEscape(value));
     // In direct printing the data goes to the printer with the page being
     // drawn.

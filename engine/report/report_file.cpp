@@ -6,6 +6,7 @@
 #include "util/strings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -55,7 +56,13 @@ bool LineReader::fill() {
     if (!buffer_) buffer_ = std::make_unique<char[]>(ReadBlockSize);
     pos_ = 0;
     size_ = std::fread(buffer_.get(), 1, ReadBlockSize, file_);
-    return size_ > 0;
+    if (size_ > 0) return true;
+    // A read error is no end of the file: what follows it is unknown.
+    if (std::ferror(file_)) {
+        const int error = errno;
+        throw ReportIoError("Cannot read " + path_ + ": " + std::strerror(error));
+    }
+    return false;
 }
 
 bool LineReader::atEnd() {
@@ -71,7 +78,6 @@ std::string LineReader::readLine() {
     if (ended_) return line;
     for (;;) {
         if (pos_ == size_ && !fill()) {
-            if (std::ferror(file_)) throw ReportIoError("Cannot read " + path_);
             ended_ = true;
             break;
         }
@@ -152,20 +158,6 @@ std::optional<long long> wholeNumber(std::string_view text) {
             v = v * 10 + (c - '0');
     }
     return v;
-}
-
-// The number of the header field equal to name (exact); 0 when none is.
-int headerField(std::string_view name, std::string_view header) {
-    int n = 1;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t tab = header.find('\t', start);
-        if (header.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start) == name)
-            return n;
-        if (tab == std::string_view::npos) return 0;
-        start = tab + 1;
-        ++n;
-    }
 }
 
 long long saturatedAdd(long long a, long long b) {
@@ -270,11 +262,13 @@ AnchorList scanLabels(const std::string& path) {
             std::size_t end = line.find(FormFeed, start);
             std::string_view piece = std::string_view(line).substr(
                 start, end == std::string::npos ? std::string::npos : end - start);
+            // The "]" that closes the anchor at hand; anchors only move right,
+            // so it is searched again only once an anchor lies beyond it.
+            std::size_t close = 0;
             for (std::size_t at = piece.find("[@"); at != std::string_view::npos; at = piece.find("[@", at + 2)) {
-                std::size_t close = piece.find(']', at + 2);
-                std::string_view name = piece.substr(at + 2, close == std::string_view::npos ? std::string_view::npos
-                                                                                             : close - at - 2);
-                anchors[asciiUpper(name)] = page + part;
+                if (close != std::string_view::npos && close < at + 2) close = piece.find(']', at + 2);
+                const std::size_t length = (close == std::string_view::npos ? piece.size() : close) - (at + 2);
+                anchors[asciiUpper(piece.substr(at + 2, std::min(length, anchorNameLimit)))] = page + part;
             }
             if (end == std::string::npos) break;
             ++part;
@@ -304,7 +298,7 @@ long long evaluatePageReference(std::string_view expression, const ExpandContext
             } else if (context.anchors) {
                 // "@NAME" (or any other text) names the anchor of the text
                 // from its second character on.
-                auto it = context.anchors->find(std::string(term.substr(1)));
+                auto it = context.anchors->find(std::string(term.substr(1, anchorNameLimit)));
                 v = it == context.anchors->end() ? 0 : it->second;
             }
             value = saturatedAdd(value, op == '+' ? v : -v);
@@ -316,6 +310,81 @@ long long evaluatePageReference(std::string_view expression, const ExpandContext
     return value;
 }
 
+namespace {
+
+// The next "]" of text at or after from (from > 0), remembered in next
+// (start it at 0): the passes below only move right, so each part of the
+// line is searched once, and once there is none it is not searched again.
+std::size_t nextClose(std::string_view text, std::size_t from, std::size_t& next) {
+    if (next < from) next = text.find(']', from);
+    return next;
+}
+
+// Anchors are never printed: each "[@name]" is taken out, and one without
+// a closing "]" up to its next form feed (or the end of the line). What is
+// left on either side is read as joined, so "[" + "[@a]" + "@b]" holds the
+// anchor "[@b]" once "[@a]" is gone.
+std::string removeAnchors(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    std::size_t next = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        std::size_t nameStart;
+        if (line[i] == '@' && !out.empty() && out.back() == '[') {
+            out.pop_back();
+            nameStart = i + 1;
+        } else if (line[i] == '[' && i + 1 < line.size() && line[i + 1] == '@') {
+            nameStart = i + 2;
+        } else {
+            out.push_back(line[i++]);
+            continue;
+        }
+        const std::size_t close = nextClose(line, nameStart, next);
+        if (close == std::string_view::npos) {
+            const std::size_t ff = line.find(FormFeed, nameStart);
+            i = ff == std::string_view::npos ? line.size() : ff;
+        } else {
+            i = close + 1;
+        }
+    }
+    return out;
+}
+
+// Page references: each "[=@expression]" becomes its value in decimal, or
+// goes when the value is 0 (and what stood on either side is read as
+// joined). From a reference without a closing "]" on, the line stays as it
+// is.
+std::string replacePageReferences(std::string_view line, const ExpandContext& context) {
+    std::string out;
+    out.reserve(line.size());
+    std::size_t next = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        // How much of "[=" already stands at the end of out.
+        std::size_t held = 0;
+        if (line[i] == '@' && out.size() >= 2 && out.compare(out.size() - 2, 2, "[=") == 0)
+            held = 2;
+        else if (line.compare(i, 2, "=@") == 0 && !out.empty() && out.back() == '[')
+            held = 1;
+        else if (line.compare(i, 3, "[=@") != 0) {
+            out.push_back(line[i++]);
+            continue;
+        }
+        const std::size_t at = i + 2 - held;  // the "@"
+        const std::size_t close = nextClose(line, at + 1, next);
+        if (close == std::string_view::npos) break;
+        const long long value = evaluatePageReference(asciiUpper(line.substr(at, close - at)), context);
+        out.resize(out.size() - held);
+        if (value != 0) out += std::to_string(value);
+        i = close + 1;
+    }
+    out.append(line.substr(std::min(i, line.size())));
+    return out;
+}
+
+}  // namespace
+
 std::string expandLine(std::string_view source, const ExpandContext& context) {
     std::string line = hideEscapes(source);
 
@@ -323,67 +392,117 @@ std::string expandLine(std::string_view source, const ExpandContext& context) {
     if (findNoCase(line, "<#PAGES>") != std::string::npos)
         line = replaceNoCase(line, "<#PAGES>", std::to_string(context.totalPages));
 
-    // Anchors are never printed. One without a closing "]" reaches to the
-    // end of its page part (the next form feed or the end of the line).
-    for (std::size_t at = line.find("[@"); at != std::string::npos; at = line.find("[@")) {
-        std::size_t close = line.find(']', at + 2);
-        if (close == std::string::npos) {
-            std::size_t ff = line.find(FormFeed, at);
-            line.erase(at, ff == std::string::npos ? std::string::npos : ff - at);
-            continue;
-        }
-        std::string anchor = line.substr(at, close - at + 1);
-        line = replaceNoCase(line, anchor, "");
-    }
-
-    // Page references. One without a closing "]" stays as text.
-    for (std::size_t at = line.find("[=@"); at != std::string::npos; at = line.find("[=@")) {
-        std::size_t close = line.find(']', at + 3);
-        if (close == std::string::npos) break;
-        std::string expression = line.substr(at + 2, close - at - 2);
-        std::string reference = "[=" + expression + "]";
-        long long value = evaluatePageReference(asciiUpper(expression), context);
-        line = replaceNoCase(line, reference, value == 0 ? std::string() : std::to_string(value));
-    }
+    if (line.find("[@") != std::string::npos) line = removeAnchors(line);
+    if (line.find("[=@") != std::string::npos) line = replacePageReferences(line, context);
     return line;
 }
 
 std::size_t cutTag(std::string_view rest) {
     if (rest.empty() || rest[0] != '<') return std::string_view::npos;
-    std::size_t close = rest.find('>', 1);
-    if (close == std::string_view::npos || close == 1) return std::string_view::npos;
-    if (rest.substr(1, close - 1).find('<') != std::string_view::npos) return std::string_view::npos;
+    // Only up to the next "<": a tag that another "<" interrupts cannot be
+    // cut, so a line of many "<" costs one look each.
+    std::size_t close = 1;
+    while (close < rest.size() && rest[close] != '>' && rest[close] != '<') ++close;
+    if (close == rest.size() || rest[close] == '<' || close == 1) return std::string_view::npos;
     return close - 1;
 }
 
-std::string mergeFields(std::string_view piece, std::string_view header, std::string_view record) {
-    std::string text(piece);
+MergeRecord::MergeRecord(std::string_view header, std::string_view record) {
+    for (std::size_t start = 0, n = 0;; ++n) {
+        const std::size_t tab = header.find('\t', start);
+        const std::string_view name =
+            header.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        fields_.emplace(name, n);  // a name given twice is the first of them
+        longestName_ = std::max(longestName_, name.size());
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    setRecord(record);
+}
+
+void MergeRecord::setRecord(std::string_view record) {
+    record_ = record;
+    values_.clear();
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = record_.find('\t', start);
+        const std::size_t end = tab == std::string::npos ? record_.size() : tab;
+        values_.emplace_back(start, end - start);
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+}
+
+std::optional<std::string_view> MergeRecord::value(std::string_view name) const {
+    if (name.size() > longestName_) return std::nullopt;
+    const auto it = fields_.find(std::string(name));
+    if (it == fields_.end()) return std::nullopt;
+    if (it->second >= values_.size()) return std::string_view();
+    const auto [offset, length] = values_[it->second];
+    return std::string_view(record_).substr(offset, length);
+}
+
+std::string mergeFields(std::string_view piece, const MergeRecord& fields) {
+    // Each "{" takes the text up to the next "}" as its name. A field's value
+    // takes the place of "{name}" and is read next (so a field inside it, or
+    // one it opens and the text closes, is replaced as well); an unknown
+    // name keeps both braces, its "}" marked so that no later "{" takes it.
+    //
+    // The text still to read is held last character first, so a value goes
+    // in front of it by an append, and the characters already there keep
+    // their places. The "}" that the unknown names take lie further right
+    // each time, so the search for the next one goes on from the last taken
+    // (below `taken`) instead of reading the same text again.
+    std::string out;
+    out.reserve(piece.size());
+    std::string rest(piece.rbegin(), piece.rend());
+    std::size_t taken = std::string::npos;  // the place in rest of the last "}" an unknown name took
     int substitutions = 0;
-    std::size_t open = text.find('{');
-    while (open != std::string::npos) {
-        std::size_t close = text.find('}', open + 1);
-        if (close == std::string::npos) {
-            // No closing brace: this "{" stays as it is.
-            text[open] = escape::OpenBrace;
-        } else {
-            std::string name = asciiUpper(std::string_view(text).substr(open + 1, close - open - 1));
-            int field = 0;
-            if (substitutions < mergeSubstitutionLimit) field = headerField(name, header);
-            if (field > 0) {
-                text.replace(open, close - open + 1, getField(field, record, '\t'));
+    std::size_t inserted = 0;
+    while (!rest.empty()) {
+        const char c = rest.back();
+        rest.pop_back();
+        if (c != '{') {
+            out.push_back(c);
+            continue;
+        }
+        const std::size_t top = rest.size();
+        const std::size_t from = std::min(top, taken);
+        const void* hit = from ? ::memrchr(rest.data(), '}', from) : nullptr;
+        out.push_back('{');
+        if (!hit) {
+            // No "}" after this "{": nor after any later one.
+            out.append(rest.rbegin(), rest.rend());
+            break;
+        }
+        const std::size_t close = std::size_t(static_cast<const char*>(hit) - rest.data());
+        // A name that reaches over a "}" kept as text is no field name.
+        if (from == top && substitutions < mergeSubstitutionLimit) {
+            std::string name;
+            name.reserve(top - close - 1);
+            for (std::size_t k = top; k-- > close + 1;) name.push_back(asciiUpper(rest[k]));
+            const auto value = fields.value(name);
+            if (value && inserted + value->size() <= mergeValueLimit) {
+                out.pop_back();
+                rest.resize(close);
+                rest.append(value->rbegin(), value->rend());
                 ++substitutions;
-            } else {
-                text[open] = escape::OpenBrace;
-                text[close] = escape::CloseBrace;
+                inserted += value->size();
+                taken = std::string::npos;
+                continue;
             }
         }
-        open = text.find('{');
+        rest[close] = escape::CloseBrace;
+        taken = close;
     }
-    for (char& c : text) {
+    for (char& c : out) {
         if (c == escape::OpenBrace) c = '{';
         else if (c == escape::CloseBrace) c = '}';
     }
-    return text;
+    return out;
+}
+
+std::string mergeFields(std::string_view piece, std::string_view header, std::string_view record) {
+    return mergeFields(piece, MergeRecord(header, record));
 }
 
 }  // namespace lumeck

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace lumeck {
 
@@ -28,7 +32,8 @@ public:
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return file_ != nullptr; }
-    // True when no further line can be read (end of file or Ctrl+Z).
+    // True when no further line can be read (end of file or Ctrl+Z);
+    // throws ReportIoError when the file cannot be read.
     bool atEnd();
     // Reads the next line; throws ReportIoError when the file is not open
     // or cannot be read. At the end an empty line is returned.
@@ -36,8 +41,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    // Reads the next block; false at the end of the file or on a read
-    // error (ferror tells them apart).
+    // Reads the next block; false at the end of the file, ReportIoError
+    // on a read error.
     bool fill();
     std::FILE* file_ = nullptr;
     std::string path_;
@@ -73,8 +78,11 @@ bool hasPlaceholders(std::string_view text);
 // A file that cannot be opened shows a warning and counts 0.
 int countPages(const std::string& path);
 
-// The anchor list: upper-cased anchor name -> page number.
+// The anchor list: upper-cased anchor name -> page number. A name keeps its
+// first anchorNameLimit characters (as named positions do), in the list and
+// where a page reference looks it up.
 using AnchorList = std::map<std::string, int>;
+constexpr std::size_t anchorNameLimit = 256;
 
 // The first pass over a report: the page of every "[@name]" anchor (pages
 // counted by form feeds). A file that cannot be opened shows a warning and
@@ -88,7 +96,9 @@ struct ExpandContext {
     const AnchorList* anchors = nullptr;
 };
 
-// Escapes, the page count, anchors and page references of one line.
+// Escapes, the page count, anchors and page references of one line, in one
+// pass each: every anchor and every reference is taken out where the pass
+// meets it, and what stood before and after it is read as joined.
 std::string expandLine(std::string_view line, const ExpandContext& context);
 
 // The value of a page reference expression (the text after "[=", from the
@@ -101,12 +111,36 @@ long long evaluatePageReference(std::string_view expression, const ExpandContext
 // std::string_view::npos when no tag can be cut.
 std::size_t cutTag(std::string_view rest);
 
-// Merge-field substitution of a piece of a line with a header (upper-cased,
-// tab-separated field names) and a record (tab-separated values). A field
-// reference found inside a substituted value is replaced as well, up to
-// mergeSubstitutionLimit substitutions in one call; the escaped and the
-// unknown braces come back as "{" and "}".
+// The fields of a merge data file: the header's names (upper-cased,
+// tab-separated) and the current record's values (tab-separated), looked
+// up by name without scanning the lines again.
+class MergeRecord {
+public:
+    MergeRecord() = default;
+    MergeRecord(std::string_view header, std::string_view record);
+    // The next record under the same header.
+    void setRecord(std::string_view record);
+    // The value of the first header field named name; empty when the record
+    // has fewer fields; nullopt when no field has that name.
+    std::optional<std::string_view> value(std::string_view name) const;
+
+private:
+    std::string record_;
+    std::unordered_map<std::string, std::size_t> fields_;    // name -> field index, the first of a name
+    std::vector<std::pair<std::size_t, std::size_t>> values_;  // offset and length in record_
+    std::size_t longestName_ = 0;
+};
+
+// Merge-field substitution of the rest of a source line. A field reference
+// found inside a substituted value is replaced as well, within two bounds
+// for the whole call: at most mergeSubstitutionLimit substitutions, and
+// values that come to at most mergeValueLimit bytes; a field past either
+// bound keeps its braces. The escaped and the unknown braces come back as
+// "{" and "}". Linear in the text and the values substituted.
 constexpr int mergeSubstitutionLimit = 1000;
+constexpr std::size_t mergeValueLimit = std::size_t(1) << 20;
+std::string mergeFields(std::string_view text, const MergeRecord& fields);
+// The same with a header and a record as they stand.
 std::string mergeFields(std::string_view text, std::string_view header, std::string_view record);
 
 }  // namespace lumeck

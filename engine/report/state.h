@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,19 @@ namespace lumeck {
 class LineReader;
 
 // ---- page geometry and position (text runs and fonts) --------------------
+
+// The unit of lengths a report gives without a unit of their own (UNITS=).
+enum class LengthUnit : std::uint8_t { Inches, Millimetres };
+
+// Where the y of a text line lies (ALIGN=TOP, ALIGN=BASE).
+enum class TextAlign : std::uint8_t { Top, Baseline };
+
+// The pending horizontal alignment of the next drawing (the justify,
+// centre, right and decimal tags).
+enum class AlignMode : std::uint8_t { None, Justify, Center, Right, Decimal };
+
+// The colour depth of exported page pictures (EXPORT=...,BW and the rest).
+enum class ExportFormat : std::uint8_t { BlackWhite, Gray16, Gray256, Color16, Color256, TrueColor };
 
 // Printer resolution, line height, character width and offsets in dots.
 // Filled from the printer by getPrinterMetrics whenever the printer, paper
@@ -40,7 +54,7 @@ struct PageGeometry {
     int leftOffset = 0;        // LEFT=: a new line starts here
     int topOffset = 0;         // TOP=
     Size cornerSize{100, 100}; // rounded rectangles: MulDiv(100, dpi, 300)
-    char unitsMode = 'I';      // 'I' inches, 'M' millimetres (UNITS=)
+    LengthUnit unitsMode = LengthUnit::Inches;  // UNITS=
 };
 
 // The current position and the pending alignment.
@@ -48,8 +62,8 @@ struct DrawPosition {
     int currentX = 0;
     int currentY = 0;     // top of the current text line
     Point lastPoint;      // last point given to moveTo
-    std::string textAlign = "T";  // "T" top, "B" baseline (ALIGN=)
-    char alignMode = ' ';  // ' ' none, 'J' justify, 'C' centre, 'R' right, 'D' decimal
+    TextAlign textAlign = TextAlign::Top;  // ALIGN=
+    AlignMode alignMode = AlignMode::None;
     int columnTarget = 0;
     int alignStart = 0;
 };
@@ -158,7 +172,7 @@ struct BackgroundState {
 struct SavedState {
     double lpi = 6.0;
     double cpi = 10.0;
-    char unitsMode = 'I';
+    LengthUnit unitsMode = LengthUnit::Inches;
     Font font;
 };
 
@@ -230,7 +244,7 @@ struct HtmlSettings {
 struct ExportBatch {
     std::string pendingPath;     // none while empty
     int exportStartPage = 0;
-    int exportFormat = 5;        // true colour
+    ExportFormat exportFormat = ExportFormat::TrueColor;
     bool runFinished = false;
     std::string tifCompression;
     bool pdfInteractive = true;

@@ -82,7 +82,7 @@ int drawRun(Canvas& canvas, int x, int y, std::string_view text, long long extra
 // with ALIGN=BASE standing on a base line 0.8 line heights below it.
 void drawOnLine(Interpreter& interp, int x, std::string_view text, bool more) {
     Canvas& canvas = *interp.canvas;
-    if (interp.position.textAlign == "B") {
+    if (interp.position.textAlign == TextAlign::Baseline) {
         canvas.setTextReference(TextReference::Baseline);
         drawText(interp, x, addDots(interp.position.currentY, truncDots(0.8 * interp.geometry.lineHeight)), text,
                  more);
@@ -112,7 +112,7 @@ bool widthAndText(const Interpreter& interp, const std::string& tagText, std::si
     std::string_view w = std::string_view(tagText).substr(keywordLength, eq - keywordLength);
     if (w.empty() || !isNumber(w)) return false;
     const PageGeometry& g = interp.geometry;
-    double factor = g.unitsMode == 'M' ? g.dotsPerMmX : g.dpiX;
+    double factor = g.unitsMode == LengthUnit::Millimetres ? g.dotsPerMmX : g.dpiX;
     dots = truncDots(toFloat(w) * factor);
     text = std::string_view(tagText).substr(eq + 1);
     return true;
@@ -284,27 +284,27 @@ void drawText(Interpreter& interp, int x, int y, std::string_view text, bool mor
     long long left = x;
     long long extra = 0;
     switch (pos.alignMode) {
-    case 'C': {
+    case AlignMode::Center: {
         long long range = (long long)pos.columnTarget - pos.alignStart;
         if (range >= width) left = x + (range - width) / 2;
         break;
     }
-    case 'R':
+    case AlignMode::Right:
         left = (long long)pos.columnTarget - width;
         break;
-    case 'D': {
+    case AlignMode::Decimal: {
         // The right edge of the last "." or "," lands on the target.
         std::size_t sep = text.find_last_of(".,");
         left = (long long)pos.columnTarget -
                (sep == std::string_view::npos ? width : canvas.textWidth(text.substr(0, sep + 1)));
         break;
     }
-    case 'J':
+    case AlignMode::Justify:
         text = trimmed(text);
         width = canvas.textWidth(text);
         if (more) extra = (long long)pos.columnTarget - x - width;
         break;
-    default:
+    case AlignMode::None:
         break;
     }
     int leftEdge = clampDots(left);
@@ -314,7 +314,7 @@ void drawText(Interpreter& interp, int x, int y, std::string_view text, bool mor
     // The ascent and external leading above a base line, for the top of the
     // text in the search index and the HTML page.
     auto topOf = [&](int at) {
-        if (pos.textAlign != "B") return at;
+        if (pos.textAlign != TextAlign::Baseline) return at;
         const FontMetrics& fm = fontMetrics(canvas.font());
         return addDots(at, -(long long)(fm.ascent + fm.externalLeading));
     };
@@ -327,7 +327,7 @@ void drawText(Interpreter& interp, int x, int y, std::string_view text, bool mor
                         topOf(addDots(y, interp.geometry.physOffsetY)), addDots(canvas.textWidth(passed), 10),
                         canvas.textHeight("lg"), passed);
     }
-    if (!interp.frame.inFrame) pos.alignMode = ' ';
+    if (!interp.frame.inFrame) pos.alignMode = AlignMode::None;
     if (!inViewerProgram() && interp.html.on && !interp.html.stopped)
         writeHtmlSpan(interp, leftEdge, topOf(y), std::string(text));
 }

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Prints one job through the CUPS backend on a private scheduler and checks
-# what the scheduler received: the job's copies and sides, and the output
-# file of the queue. The scheduler runs on a free loopback port in a
+# Prints jobs through the CUPS backend on a private scheduler and checks
+# what the scheduler received: the jobs' documents and options, and the
+# output file of the queue. The scheduler runs on a free loopback port in a
 # temporary folder with its own configuration and is stopped by its pid.
+# The jobs come from the cases of the program test_cups_backend; every one
+# of its cases must run and pass.
 #
 #   cups_print.sh BUILD_DIR           run the check
 #   cups_print.sh --serve DIR         start the scheduler only and print
 #                                     CUPS_SERVER (for trying things by hand)
+#
+# Without cupsd the check cannot run: a failure in CI (CI set), otherwise
+# exit code 77, which ctest shows as skipped.
 set -uo pipefail
 
 die() { echo "cups_print: $*" >&2; exit 1; }
@@ -14,12 +19,16 @@ die() { echo "cups_print: $*" >&2; exit 1; }
 cupsd_bin=$(command -v cupsd || true)
 [ -n "$cupsd_bin" ] || [ ! -x /usr/sbin/cupsd ] || cupsd_bin=/usr/sbin/cupsd
 if [ -z "$cupsd_bin" ]; then
+  [ -n "${CI:-}" ] && die "cupsd is not installed (package cups)"
   echo "cups_print: skipped: cupsd is not installed"
-  exit 0
+  exit 77
 fi
 PATH=$PATH:/usr/sbin
 for tool in lpadmin lpstat ipptool; do
   command -v "$tool" >/dev/null || die "$tool is missing (cups-client, cups-ipp-utils)"
+done
+for tool in pdfinfo pdftotext; do
+  command -v "$tool" >/dev/null || die "$tool is missing (poppler-utils)"
 done
 # Every client call is bounded, so that a stuck scheduler cannot hang the run.
 lpstat_bin=$(command -v lpstat) lpadmin_bin=$(command -v lpadmin) ipptool_bin=$(command -v ipptool)
@@ -34,9 +43,9 @@ if [ "${1:-}" = "--serve" ]; then
   mkdir -p "$work"
 else
   build=${1:?build folder}
-  test_program=$build/tests/test_printers
-  [ -x "$test_program" ] || test_program=$(find "$build" -name test_printers -type f -perm -u+x | head -n1)
-  [ -n "$test_program" ] && [ -x "$test_program" ] || die "test_printers not found under $build"
+  test_program=$build/tests/test_cups_backend
+  [ -x "$test_program" ] || test_program=$(find "$build" -name test_cups_backend -type f -perm -u+x | head -n1)
+  [ -n "$test_program" ] && [ -x "$test_program" ] || die "test_cups_backend not found under $build"
   work=$(mktemp -d "${TMPDIR:-/tmp}/lumeck-cups.XXXXXX")
 fi
 
@@ -142,7 +151,12 @@ if [ -n "$serve_only" ]; then
 fi
 
 # The test program prints through the backend. HOME keeps any user default
-# it writes inside the temporary folder.
+# it writes inside the temporary folder. Every case it lists must pass in
+# one of the runs below.
+all_cases=$(timeout 60 "$test_program" --gtest_list_tests 2>/dev/null |
+  awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }')
+[ -n "$all_cases" ] || die "test_cups_backend lists no cases"
+passed_cases=""
 run_cases() {
   local filter=$1 log=$work/run-$2.txt
   HOME=$work/home LUMECK_CUPS_E2E=1 LUMECK_CUPS_PRINTER=lumeck-e2e \
@@ -151,6 +165,10 @@ run_cases() {
   cat "$log"
   [ $rc -eq 0 ] || die "the test program failed ($rc)"
   grep -q "SKIPPED" "$log" && die "the CUPS test cases were skipped"
+  local ran
+  ran=$(sed -n 's/^\[       OK \] \([A-Za-z0-9_.]*\) .*/\1/p' "$log" | tr '\n' ' ')
+  [ -n "$ran" ] || die "no case ran for $filter"
+  passed_cases="$passed_cases $ran"
   # Wait (bounded) until no job is pending any more.
   for _ in $(seq 1 300); do
     [ -z "$(lpstat -o 2>/dev/null)" ] && return 0
@@ -165,17 +183,31 @@ run_cases() {
 run_cases 'CupsBackend.PrintsAJobWithCopiesAndDuplex' copies
 [ -s "$out" ] || { cat "$work/log/error_log" >&2; die "the queue's output file is empty"; }
 echo "output file: $(stat -c %s "$out") bytes"
-if command -v pdfinfo >/dev/null; then
-  pages=$(pdfinfo "$out" 2>/dev/null | sed -n 's/^Pages: *//p')
-  [ "$pages" = 4 ] || die "the output holds ${pages:-no} pages, not 2 copies of 2"
-fi
-if command -v pdftotext >/dev/null; then
-  pdftotext "$out" - 2>/dev/null | grep -q "Second page, landscape" || die "the job's text is not in the output"
-fi
+pages=$(pdfinfo "$out" 2>/dev/null | sed -n 's/^Pages: *//p')
+[ "$pages" = 4 ] || die "the output holds ${pages:-no} pages, not 2 copies of 2"
+pdftotext "$out" - 2>/dev/null | grep -q "Second page, landscape" || die "the job's text is not in the output"
+
+# A two-sided job with raw data: its three pages reach the printer as one
+# document (one PDF, one printer job in the queue's PJL), so page 2 prints
+# on the back of page 1; the raw data of the first page comes before it,
+# the rest after it.
+run_cases 'CupsBackend.DuplexJobWithRawDataKeepsItsSheets' duplex-raw
+pdf_starts=$(grep -abo '%PDF-' "$out" | cut -d: -f1)
+[ "$(echo "$pdf_starts" | wc -w)" = 1 ] ||
+  die "the two-sided job reached the printer as $(echo "$pdf_starts" | wc -w) PDF documents, not one"
+[ "$(grep -ac '^@PJL JOB' "$out")" = 1 ] || die "the two-sided job reached the printer as more than one job"
+pdf_end=$(grep -abo '%%EOF' "$out" | tail -n1 | cut -d: -f1)
+tail -c +$((pdf_starts + 1)) "$out" | head -c $((pdf_end + 5 - pdf_starts)) >"$work/duplex.pdf"
+pages=$(pdfinfo "$work/duplex.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+[ "$pages" = 3 ] || die "the two-sided job's document holds ${pages:-no} pages, not 3"
+[ "$(pdftotext "$work/duplex.pdf" - 2>/dev/null | grep -a Sheet | tr '\f' '|' | tr -s '\n' '|')" = \
+  "Sheet one front|Sheet one back|Sheet two front|" ] || die "the two-sided job's pages are not in order"
+[ "$(head -c 6 "$out")" = "@first" ] || die "the first page's raw data does not come before the document"
+[ "$(tail -c 19 "$out")" = "@second@third@third" ] || die "the later raw data does not follow the document"
 
 # Then the other cases: caps, raw data between the PDF documents, a bin, an
 # aborted job, the user's default.
-run_cases 'CupsBackend*-CupsBackend.PrintsAJobWithCopiesAndDuplex' others
+run_cases 'CupsBackend*-CupsBackend.PrintsAJobWithCopiesAndDuplex:CupsBackend.DuplexJobWithRawDataKeepsItsSheets' others
 head -c 2 "$out" | od -An -c | grep -q '033   E' || die "the raw data does not open the raw job's output"
 [ "$(tail -c 5 "$out")" = again ] || die "the raw data after the last page does not close the output"
 
@@ -184,7 +216,7 @@ lpstat -l -W completed -o lumeck-e2e
 
 # Every job that reached the scheduler ran to its end (the aborted one
 # never reached it), and the copies job kept its options.
-copies_job=""
+copies_job="" duplex_job=""
 for job_id in $(lpstat -W completed -o lumeck-e2e | awk '{print $1}'); do
   attrs=$(ipptool -tv "ipp://127.0.0.1:$port/jobs/${job_id##*-}" /usr/share/cups/ipptool/get-job-attributes.test 2>&1)
   name=$(echo "$attrs" | sed -n 's/^ *job-name (nameWithoutLanguage) = //p' | head -n1)
@@ -192,6 +224,15 @@ for job_id in $(lpstat -W completed -o lumeck-e2e | awk '{print $1}'); do
   echo "$job_id: $name: $state"
   [ "$state" = completed ] || { cat "$work/log/error_log" >&2; die "job $job_id ($name) ended $state"; }
   [ "$name" = "Lumeck e2e aborted" ] && die "the aborted job reached the scheduler"
+  if [ "$name" = "Lumeck e2e duplex raw" ]; then
+    duplex_job=$job_id
+    echo "$attrs" | grep -E " (sides|document-format-supplied) "
+    echo "$attrs" | grep -Eq "^ *sides \(keyword\) = two-sided-long-edge$" ||
+      die "the two-sided job did not carry sides=two-sided-long-edge"
+    formats=$(echo "$attrs" | sed -n 's/^ *document-format-supplied (mimeMediaType) = //p' | tr '\n' ' ')
+    [ "$formats" = "application/vnd.cups-raw application/pdf application/vnd.cups-raw " ] ||
+      die "the two-sided job's documents are $formats, not raw data, one PDF, raw data"
+  fi
   if [ "$name" = "Lumeck e2e copies" ]; then
     copies_job=$job_id
     echo "$attrs" | grep -E " (copies|sides|multiple-document-handling|media|document-format) "
@@ -201,6 +242,7 @@ for job_id in $(lpstat -W completed -o lumeck-e2e | awk '{print $1}'); do
   fi
 done
 [ -n "$copies_job" ] || die "the copies job is not among the completed jobs"
+[ -n "${duplex_job:-}" ] || die "the two-sided job is not among the completed jobs"
 
 # The bin of the tray job reached the scheduler as the PPD's InputSlot.
 tray_job=$(lpstat -W completed -o lumeck-e2e-trays | awk '{print $1}' | head -n1)
@@ -208,4 +250,10 @@ tray_job=$(lpstat -W completed -o lumeck-e2e-trays | awk '{print $1}' | head -n1
 attrs=$(ipptool -tv "ipp://127.0.0.1:$port/jobs/${tray_job##*-}" /usr/share/cups/ipptool/get-job-attributes.test 2>&1)
 echo "$attrs" | grep -E " InputSlot "
 echo "$attrs" | grep -Eq "^ *InputSlot \([a-zA-Z]+\) = Lower$" || die "the tray job did not carry InputSlot=Lower"
+for case_name in $all_cases; do
+  case " $passed_cases " in
+    *" $case_name "*) ;;
+    *) die "the case $case_name did not run" ;;
+  esac
+done
 echo "cups_print: ok"

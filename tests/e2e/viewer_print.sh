@@ -157,6 +157,57 @@ view -preview a.txt || fail "-preview: viewer failed"
 [ "$(jobs_in laser)" = 0 ] || fail "-preview: the report was printed instead of previewed"
 grep -qi 'preview' "$work/stderr" || fail "-preview: nothing said about the preview window"
 
+# ---- copies: the print dialog of PRINTER=? keeps them ------------------------------
+clear_jobs
+report copies.txt '<X3><PRINTER=?>Hello\r\n'
+view copies.txt || fail "PRINTER=? copies: viewer failed"
+[ "$(field "$(ticket laser 1)" pages)" = 3 ] || fail "PRINTER=? copies: $(field "$(ticket laser 1)" pages) sheets, expected 3"
+
+# ---- errors that end the run ---------------------------------------------------------
+# failing_view REPORT: the viewer must end with exit code 1, print nothing,
+# and say where its crash report is; that report (in the temporary folder,
+# readable only by its owner) names the report file and the run's data lines.
+failing_view() {
+  rm -rf "$work/tmp"
+  mkdir "$work/tmp"
+  clear_jobs
+  local status=0
+  (cd "$work" && TMPDIR="$work/tmp" timeout 120 "$morvane" "$1" 2> "$work/stderr") || status=$?
+  [ "$status" = 1 ] || fail "$1: exit code $status, expected 1"
+  [ "$(jobs_in laser)" = 0 ] || fail "$1: a failed run printed"
+  local crash
+  crash=$(sed -n 's/^Morvane: crash report written to //p' "$work/stderr")
+  [ -n "$crash" ] && [ -f "$crash" ] || { fail "$1: no crash report named: $(cat "$work/stderr")"; return; }
+  case $crash in "$work/tmp/lumeck-crash-"*) ;; *) fail "$1: crash report outside the temporary folder: $crash" ;; esac
+  [ "$(stat -c %a "$crash")" = 600 ] || fail "$1: crash report mode $(stat -c %a "$crash")"
+  [ "$(sed -n '/^\[Files\]$/,/^\[Data\]$/p' "$crash" | grep -cxF "$1")" = 1 ] ||
+    fail "$1: [Files] lacks the report: $(cat "$crash")"
+  for line in "Version=9.39g" "#Pages=1" "FileName=$1"; do
+    sed -n '/^\[Data\]$/,$p' "$crash" | grep -qxF "$line" || fail "$1: [Data] lacks $line: $(cat "$crash")"
+  done
+}
+
+# A data file that fails on read (nothing is mapped at the start of
+# /proc/self/mem).
+ln -s /proc/self/mem "$work/mem.tsv"
+report merge_error.txt '<MERGE-INPUT=mem.tsv>Hello\r\n'
+failing_view merge_error.txt
+
+# A printer whose output folder cannot be made: the run fails when it prints.
+touch "$work/plain"
+printf '[E2E Laser]\ndpi = 600\npaper = A4\ndefault = yes\noutput = plain/sub\n' > "$work/broken.ini"
+report print_error.txt 'Hello\r\n'
+LUMECK_PRINTERS="$work/broken.ini" failing_view print_error.txt
+
+# A report that fails on read is an error, not an empty report.
+ln -s /proc/self/mem "$work/unreadable.txt"
+clear_jobs
+status=0
+view unreadable.txt || status=$?
+[ "$status" = 1 ] || fail "unreadable report: exit code $status, expected 1"
+[ "$(jobs_in laser)" = 0 ] || fail "unreadable report: a blank page was printed"
+grep -q 'unreadable.txt' "$work/stderr" || fail "unreadable report: nothing said: $(cat "$work/stderr")"
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1

@@ -1,6 +1,6 @@
 #include "report_runner.h"
 
-#include "pageprinter/page_printer.h"
+#include "pageprinter/page_document.h"
 #include "pageprinter/page_printer_state.h"
 #include "pageprinter/pages.h"
 #include "platform/messages.h"
@@ -182,15 +182,13 @@ RunOutcome ReportRunner::run(std::string_view input) {
     PagePrnt::ReportFileName = interp.reportFileName;
     interp.viewerMode = true;
     interp.showPreview = [](Interpreter&) {};  // the window is closed at once
-    // Without the print progress window: it repaints for every page printed,
-    // which costs more than printing the page.
-    ensurePagePrinter(interp).ShowProgress = false;
+    ensurePageDocument(interp);  // the document of the run's form
     try {
         interp.FillFile();
     } catch (const ReportRunError& e) {
         outcome.runError = e.what();
     }
-    const TPagePrinter& pages = *interp.pagePrinter;
+    const TPageDocument& pages = *interp.pageDocument;
     for (int n = 1; n <= pages.GetPageCount(); ++n) {
         std::string text;
         for (const auto& item : pages.GetPage(n)->Picture.textItems()) text += item.bytes;

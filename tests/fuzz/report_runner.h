@@ -1,7 +1,7 @@
 // Runs one report in this process the way the viewer program does, without
-// its progress windows: the page printer records every page, and at the end
-// of the run the pages go to one of two virtual printers whose jobs land in
-// a folder of the runner's own. Used by the report fuzzer and by the corpus check of the
+// its rendering progress window: the run's page document records every
+// page, and at the end of the run the pages go to one of two virtual
+// printers whose jobs land in a folder of the runner's own. Used by the report fuzzer and by the corpus check of the
 // test suite.
 //
 // An input is a report, optionally followed by further files that the

@@ -36,6 +36,12 @@ inline const char* const kPrinters =
     "paper = A4\n"
     "offset = 50,60\n"
     "output = draft\n"
+    "[Uneven]\n"  // offsets that differ by orientation
+    "dpi = 300\n"
+    "paper = A4\n"
+    "offset = 50,90\n"
+    "bins = Upper=1,Lower=2\n"
+    "output = uneven\n"
     "[Old]\n"
     "dpi = 200\n"
     "paper = A4\n"

@@ -66,6 +66,10 @@ TEST(PrintPlan, PageOrderForCollationCopiesDuplexAndRange) {
         {"uncollated duplex lone pages get their own sheet", 4, 2, 3, 2, false, true, "2 _ 2 _ 3 _ 3 _"},
         {"uncollated duplex odd end page is a sheet by itself", 4, 1, 3, 2, false, true,
          "1 2 1 2 3 _ 3 _"},
+        // One copy has nothing to collate: the sheets are those of a collated print.
+        {"uncollated duplex one copy odd range", 4, 2, 4, 1, false, true, "2 3 4 _"},
+        {"uncollated duplex one copy even range from an even page", 4, 2, 3, 1, false, true, "2 3"},
+        {"uncollated duplex one copy from an odd page", 3, 0, 0, 1, false, true, "1 2 3 _"},
         {"range 0..0 is every page", 3, 0, 0, 1, true, false, "1 2 3"},
         {"a from page beyond the count prints the last page", 3, 5, 0, 1, true, false, "3"},
         {"a to page beyond the count stops at the last page", 3, 2, 9, 1, true, false, "2 3"},
@@ -80,6 +84,27 @@ TEST(PrintPlan, PageOrderForCollationCopiesDuplexAndRange) {
         s.duplex = c.duplex;
         EXPECT_EQ(sheetOrder(planPrintJob(plain(c.pages), s)), c.expected) << c.name;
     }
+}
+
+TEST(PrintPlan, AJobTooLargeToStoreIsWalkedStepByStep) {
+    // 10000 pages, 32767 copies: 327 million pages. The walk hands out the
+    // first steps at once and stops where the receiver stops it.
+    const std::vector<PlanPage> pages = plain(10000);
+    PlanSettings s;
+    s.copies = 32767;
+    s.collate = false;
+    const PrintJob job = resolvePrintJob(pages, s);
+    EXPECT_EQ(job.copyLoops, 32767);
+    std::vector<int> printed;
+    struct Stop {};
+    EXPECT_THROW(walkPrintJob(pages, job,
+                              [&](const PrintStep& st) {
+                                  if (st.kind != K::Page) return;
+                                  printed.push_back(st.page);
+                                  if (printed.size() == 4) throw Stop{};
+                              }),
+                 Stop);
+    EXPECT_EQ(printed, (std::vector<int>{1, 1, 1, 1}));
 }
 
 TEST(PrintPlan, NoPagesPlansNothing) {

@@ -2,8 +2,9 @@
 // ticket and the PDF the printer wrote.
 #include "page_printer_fixture.h"
 
-#include "pageprinter/print_progress.h"
+#include "pageprinter/print_progress_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,10 +14,19 @@
 namespace lumeck::test {
 namespace {
 
+// The print progress dialog on the screen, if there is one.
+TPPPrnPrgDlg* progressDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dlg = qobject_cast<TPPPrnPrgDlg*>(w)) return dlg;
+    return nullptr;
+}
+
 class Printing : public PagePrinterTest {
 protected:
-    // Records pages whose only text is their name ("one", "two", ...).
-    void record(TPagePrinter& pp, const std::vector<std::string>& names) {
+    // Records pages whose only text is their name ("one", "two", ...), on a
+    // widget or on a document.
+    template <typename Pages>
+    void record(Pages& pp, const std::vector<std::string>& names) {
         pp.BeginDoc();
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (i > 0) pp.NewPage();
@@ -52,6 +62,17 @@ protected:
         }
         return out;
     }
+    // The left edge of a word on the first PDF page it is on, in points.
+    double wordLeft(const std::string& printerFolder, int job, const std::string& text) const {
+        const std::string bbox =
+            runProgram("pdftotext", {"-bbox", QString::fromStdString(jobFile(printerFolder, job, "pdf")), "-"});
+        const std::size_t word = bbox.find(">" + text + "<");
+        if (word == std::string::npos) return -1.0;
+        const std::size_t tag = bbox.rfind("<word", word);
+        const std::string attrs = bbox.substr(tag, word - tag);
+        const std::size_t xMin = attrs.find("xMin=\"");
+        return xMin == std::string::npos ? -1.0 : std::stod(attrs.substr(xMin + 6));
+    }
     static std::string valueOf(const std::string& ticket, const std::string& key) {
         for (const std::string& line : linesStarting(ticket, key + "="))
             return line.substr(key.size() + 1);
@@ -73,7 +94,7 @@ TEST_F(Printing, CollatedCopiesRepeatTheDocument) {
     EXPECT_EQ(valueOf(t, "pages"), "6");
     EXPECT_EQ(pdfPages("laser"), "one | two | three | one | two | three");
     EXPECT_FALSE(pp.Busy);
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
 }
 
 TEST_F(Printing, UncollatedCopiesRepeatEachPage) {
@@ -261,19 +282,44 @@ TEST_F(Printing, PagesRecordedForAnotherResolutionAreScaled) {
     EXPECT_TRUE(pp.Print());
     EXPECT_FALSE(beforePaintCalled);
     EXPECT_EQ(PagePrnt::OutputOffset, (AxisPair{50, 60}));
-    const std::string bbox = runProgram("pdftotext", {"-bbox", QString::fromStdString(jobFile("draft", 1, "pdf")), "-"});
-    // The left edge of a word on the page, in points.
-    auto xMinOf = [&](const std::string& text) {
-        const std::size_t word = bbox.find(">" + text + "<");
-        if (word == std::string::npos) return -1.0;
-        const std::size_t tag = bbox.rfind("<word", word);
-        const std::string attrs = bbox.substr(tag, word - tag);
-        const std::size_t xMin = attrs.find("xMin=\"");
-        return xMin == std::string::npos ? -1.0 : std::stod(attrs.substr(xMin + 6));
-    };
-    EXPECT_NEAR(xMinOf("scaled"), 72 + 72.0 * 100 / 600, 1.0) << bbox;
+    EXPECT_NEAR(wordLeft("draft", 1, "scaled"), 72 + 72.0 * 100 / 600, 1.0);
     // The fill-in value is placed and scaled the same way.
-    EXPECT_NEAR(xMinOf("typed"), 2 * 72 + 72.0 * 100 / 600, 1.0) << bbox;
+    EXPECT_NEAR(wordLeft("draft", 1, "typed"), 2 * 72 + 72.0 * 100 / 600, 1.0);
+}
+
+TEST_F(Printing, AScaledLandscapePageThatBeginsAJobIsPlacedByTheLandscapeOffsets) {
+    // Recorded landscape at 600 dpi (the recording printer's landscape
+    // offsets are 120,100); printed at 300 dpi on a printer whose offsets are
+    // 50,90 in portrait and 90,50 in landscape, which is still portrait when
+    // the job begins. The word at 1 in stays 1 in + 120/600 in from the edge.
+    struct Case {
+        const char* name;
+        bool trayChange;  // a portrait page on tray 1 comes first
+        int job;          // the job the landscape page begins
+    } cases[] = {{"the first page", false, 1}, {"after a tray change", true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select("Laser");
+        TPagePrinter pp;
+        pp.BeginDoc();
+        if (c.trayChange) {
+            pp.GetPageCanvas()->textOut(600, 600, "upright");
+            pp.NewPage();
+            PagePrnt::PageBins.set(1, 1);
+            PagePrnt::PageBins.set(2, 2);
+        }
+        pp.SetOrientation(poLandscape);
+        pp.GetPageCanvas()->textOut(600, 600, "turned");
+        pp.EndDoc();
+        PagePrnt::RecordResolution = {600, 600};
+        PagePrnt::RecordOffset = {120, 100};
+        select("Uneven");
+        ASSERT_EQ(printer().orientation(), 0);
+        PagePrnt::OutputResolution = {300, 300};
+        EXPECT_TRUE(pp.Print());
+        EXPECT_EQ(PagePrnt::OutputOffset, (AxisPair{90, 50}));
+        EXPECT_NEAR(wordLeft("uneven", c.job, "turned"), 72 + 72.0 * 120 / 600, 1.0);
+    }
 }
 
 TEST_F(Printing, UnscaledPagesGetTheBeforePaintEventWithThePageRectangle) {
@@ -316,13 +362,13 @@ TEST_F(Printing, CancelEndsTheJobAndRestoresTheCopyCount) {
         printer().setCopies(4);
         // The user presses Cancel while page 2 is being sent.
         pp.OnBeforePaint = [&](TPagePrinter& sender, Canvas&, const Rect&) {
-            if (sender.ProgressDialog && sender.ProgressDialog->lblPageNumber->text().startsWith("Page 2"))
-                sender.ProgressDialog->btnCancel->click();
+            if (progressDialog() && progressDialog()->lblPageNumber->text().startsWith("Page 2"))
+                progressDialog()->btnCancel->click();
         };
         EXPECT_FALSE(pp.Print());
         EXPECT_FALSE(printer().printing());
         EXPECT_EQ(printer().copies(), 4);
-        EXPECT_EQ(pp.ProgressDialog, nullptr);
+        EXPECT_EQ(progressDialog(), nullptr);
         EXPECT_FALSE(pp.Busy);
         const int job = abortOnCancel ? 3 : 1;  // each round prints two jobs
         const std::string t = ticket("laser", job);
@@ -343,7 +389,7 @@ TEST_F(Printing, WithoutCancelButtonAPrintCannotBeCancelled) {
     pp.ShowCancel = false;
     bool hidden = false;
     pp.OnBeforePaint = [&](TPagePrinter& sender, Canvas&, const Rect&) {
-        hidden = sender.ProgressDialog && sender.ProgressDialog->btnCancel->isHidden();
+        hidden = progressDialog() && progressDialog()->btnCancel->isHidden();
         sender.CancelClick();  // would cancel if the loop looked at it
         sender.CancelRequested = false;
     };
@@ -372,7 +418,7 @@ TEST_F(Printing, APrinterErrorReachesTheCallerWithTheStateCleanedUp) {
     installNoPrinter();  // the printer is gone before the job starts
     EXPECT_THROW(pp.Print(), PrinterError);
     EXPECT_FALSE(pp.Busy);
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
 }
 
 TEST_F(Printing, AnErrorWhileDrawingAbortsTheJob) {
@@ -403,6 +449,75 @@ TEST_F(Printing, SetPaperBinAndSendPageEscapeWorkOnTheCurrentPrinter) {
     EXPECT_NE(t.find("bin=2"), std::string::npos);
 }
 
+// ---- a document without widget ---------------------------------------------------
+
+// A progress that keeps the page lines it is told and counts its finishes.
+struct ProgressLog : TPrintProgress {
+    std::vector<std::string> labels;
+    int finishes = 0;
+    void step(const PrintProgressStep& s) override { labels.push_back(s.pageLabel); }
+    void finish() override { ++finishes; }
+};
+
+TEST_F(Printing, ADocumentWithoutWidgetPrintsWithTheProgressItIsGiven) {
+    TPageDocument doc;
+    record(doc, {"one", "two"});
+    auto progress = std::make_unique<ProgressLog>();
+    const ProgressLog& log = *progress;
+    doc.SetPrintProgress(std::move(progress));
+    doc.SetCopies(2);
+    EXPECT_TRUE(doc.Print());
+    EXPECT_EQ(pdfPages("laser"), "one | two | one | two");
+    EXPECT_EQ(log.labels, (std::vector<std::string>{"Page 1 of 2 x 2 Copies", "Page 2 of 2 x 2 Copies",
+                                                    "Page 1 of 2 x 2 Copies", "Page 2 of 2 x 2 Copies"}));
+    EXPECT_EQ(log.finishes, 1);
+    // With no progress at all it prints the same.
+    doc.SetPrintProgress(nullptr);
+    EXPECT_TRUE(doc.Print());
+    EXPECT_EQ(pdfPages("laser", 2), "one | two | one | two");
+}
+
+TEST_F(Printing, AWidgetSkipsItsPaintsWhileItsDocumentPrints) {
+    auto doc = std::make_shared<TPageDocument>();
+    TPagePrinter pp(doc);
+    record(*doc, {"one", "two"});
+    std::vector<bool> busy;
+    pp.OnBeforePaint = [&](TPagePrinter& sender, Canvas&, const Rect&) {
+        EXPECT_EQ(&sender, &pp);
+        busy.push_back(sender.Busy);
+    };
+    EXPECT_TRUE(doc->Print());
+    EXPECT_EQ(busy, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(pp.Busy);
+}
+
+TEST_F(Printing, ManyCopiesOfManyPagesPrintWithoutTheirPlanInMemory) {
+    // 5000 pages x 32767 copies: a stored plan would need gigabytes before
+    // the first page; the walked one prints at once. Cancelled at page 3.
+    TPageDocument doc;
+    doc.BeginDoc();
+    for (int i = 1; i < 5000; ++i) doc.NewPage();
+    doc.EndDoc();
+    doc.SetCopies(2000000000);
+    doc.SetCollate(false);
+    ProgressLog log;
+    struct CancelAtThirdStep : TPrintProgress {
+        TPageDocument& doc;
+        ProgressLog& log;
+        CancelAtThirdStep(TPageDocument& d, ProgressLog& l) : doc(d), log(l) {}
+        void step(const PrintProgressStep& s) override {
+            log.step(s);
+            if (log.labels.size() == 3) doc.CancelClick();
+        }
+        void finish() override { log.finish(); }
+    };
+    doc.SetPrintProgress(std::make_unique<CancelAtThirdStep>(doc, log));
+    EXPECT_FALSE(doc.Print());
+    EXPECT_EQ(log.labels.size(), 3u);
+    EXPECT_EQ(log.labels.back(), "Page 1 of 5000 x 32767 Copies");
+    EXPECT_EQ(valueOf(ticket("laser"), "pages"), "3");
+}
+
 // ---- progress dialog -----------------------------------------------------------
 
 TEST(ProgressLabel, NamesThePageTheCountAndTheCopies) {
@@ -426,8 +541,8 @@ TEST_F(Printing, ProgressDialogShowsTheJobAndClosesAtTheFinishMarker) {
     pp.SetCopies(2);
     PagePrnt::CancelText = "Abbrechen";
     pp.UpdateProgress("", 1, 1, 3);
-    ASSERT_NE(pp.ProgressDialog, nullptr);
-    TPPPrnPrgDlg& dlg = *pp.ProgressDialog;
+    ASSERT_NE(progressDialog(), nullptr);
+    TPPPrnPrgDlg& dlg = *progressDialog();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_FALSE(dlg.isModal());
     EXPECT_EQ(dlg.windowTitle(), "Report");
@@ -443,22 +558,77 @@ TEST_F(Printing, ProgressDialogShowsTheJobAndClosesAtTheFinishMarker) {
     dlg.btnCancel->click();
     EXPECT_TRUE(pp.CancelRequested);
     pp.UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
 }
 
 TEST_F(Printing, ProgressDialogWithoutCancelIsShorterAndNeverShownWithoutProgress) {
     TPagePrinter pp;
     pp.ShowCancel = false;
     pp.UpdateProgress("x", 1, 1, 1);
-    ASSERT_NE(pp.ProgressDialog, nullptr);
-    EXPECT_FALSE(pp.ProgressDialog->btnCancel->isEnabled());
-    EXPECT_TRUE(pp.ProgressDialog->btnCancel->isHidden());
-    EXPECT_EQ(pp.ProgressDialog->height(), 98 * pp.ProgressDialog->logicalDpiY() / 96);
+    ASSERT_NE(progressDialog(), nullptr);
+    EXPECT_FALSE(progressDialog()->btnCancel->isEnabled());
+    EXPECT_TRUE(progressDialog()->btnCancel->isHidden());
+    EXPECT_EQ(progressDialog()->height(), 98 * progressDialog()->logicalDpiY() / 96);
     pp.ShowProgress = false;
     pp.UpdateProgress("x", 1, 1, 1);  // closes it
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
     pp.UpdateProgress("x", 1, 1, 1);
-    EXPECT_EQ(pp.ProgressDialog, nullptr);
+    EXPECT_EQ(progressDialog(), nullptr);
+}
+
+// The page line the progress dialog showed at each update of the screen
+// (one update paints the dialog's parts, some of them more than once).
+class DialogPaints : public QObject {
+public:
+    DialogPaints() { qApp->installEventFilter(this); }
+    ~DialogPaints() override { qApp->removeEventFilter(this); }
+    std::vector<std::string> lines;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && qobject_cast<TPPPrnPrgDlg*>(watched)) {
+            ++update_;
+        } else if (event->type() == QEvent::Paint && watched->objectName() == "lblPageNumber" &&
+                   update_ != shown_) {
+            shown_ = update_;
+            lines.push_back(static_cast<QLabel*>(watched)->text().toStdString());
+        }
+        return false;
+    }
+
+private:
+    int update_ = 0;
+    int shown_ = -1;
+};
+
+TEST_F(Printing, ProgressDialogIsPaintedAtMostTenTimesASecondAndNamesEveryPage) {
+    TPageDocument doc;
+    std::int64_t now = 0;  // milliseconds
+    doc.SetPrintProgress(std::make_unique<TPrintProgressDialog>([&] { doc.CancelClick(); }, [&] { return now; }));
+    DialogPaints paints;
+    // A page every 10 ms, with the message loop running between pages as it
+    // does while printing.
+    for (unsigned page = 1; page <= 30; ++page) {
+        doc.UpdateProgress("", page, 1, 30);
+        ASSERT_NE(progressDialog(), nullptr);
+        EXPECT_EQ(progressDialog()->lblPageNumber->text().toStdString(),
+                  "Page " + std::to_string(page) + " of 30");
+        EXPECT_EQ(progressDialog()->ProgBar->value(), int(page));
+        QCoreApplication::processEvents();
+        now += 10;
+    }
+    // The first page at once, then one every 100 ms, and the last page
+    // before the dialog closes.
+    doc.UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
+    EXPECT_EQ(paints.lines,
+              (std::vector<std::string>{"Page 1 of 30", "Page 11 of 30", "Page 21 of 30", "Page 30 of 30"}));
+    EXPECT_EQ(progressDialog(), nullptr);
+    // The next print's first page is shown at once.
+    paints.lines.clear();
+    doc.UpdateProgress("", 1, 1, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.lines, (std::vector<std::string>{"Page 1 of 2"}));
+    doc.UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
 }
 
 }  // namespace

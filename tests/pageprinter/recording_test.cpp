@@ -35,7 +35,7 @@ TEST_F(Recording, BeginDocFreesEarlierPagesWithTheirAreasAndControls) {
     pp.NewPage();
     auto area = std::make_unique<TSensitive>();
     QPointer<QWidget> control = new QWidget(&pp);
-    area->Control = control;
+    pp.Overlay(*area).Control = control;
     pp.GetPage(2)->Areas.push_back(std::move(area));
     pp.EndDoc();
     ASSERT_EQ(pp.GetPageCount(), 2);
@@ -360,6 +360,14 @@ TEST_F(Recording, CopiesOfZeroStoreOne) {
     EXPECT_EQ(pp.GetCopies(), 4u);
 }
 
+TEST_F(Recording, CopiesAreCappedAtTheDeviceModeLimit) {
+    TPageDocument doc;
+    for (unsigned asked : {32767u, 32768u, 2000000000u, unsigned(-1)}) {
+        doc.SetCopies(asked);
+        EXPECT_EQ(doc.GetCopies(), 32767u) << asked;
+    }
+}
+
 TEST_F(Recording, PrintRangeSettersKeepFromNotAboveTo) {
     struct Case {
         unsigned from0, to0;
@@ -419,11 +427,57 @@ TEST_F(Recording, ShowingAnotherPageDropsTheControlsOfTheShownOneAndKeepsValues)
     auto area = std::make_unique<TSensitive>();
     area->Value = "typed";
     QPointer<QWidget> control = new QWidget(&pp);
-    area->Control = control;
+    pp.Overlay(*area).Control = control;
     pp.GetPage(1)->Areas.push_back(std::move(area));
     pp.SetPageNumber(2);
     EXPECT_TRUE(control.isNull());
     EXPECT_EQ(pp.GetPage(1)->Areas.at(0)->Value, "typed");
+}
+
+TEST_F(Recording, AWidgetFollowsTheDocumentItShows) {
+    select("Laser");
+    auto doc = std::make_shared<TPageDocument>();
+    {
+        TPagePrinter pp(doc);
+        pp.resize(400, 300);
+        pp.SetShadowOffset(0);
+        pp.SetZoomPercent(100);
+        EXPECT_EQ(&pp.Document(), doc.get());
+        doc->BeginDoc();
+        doc->NewPage();
+        doc->EndDoc();
+        EXPECT_EQ(pp.GetPageCount(), 2);
+        EXPECT_EQ(pp.GetPageNumber(), 1u);
+        EXPECT_FALSE(pp.Recording);
+
+        // Showing another page, or clearing the pages, drops the controls
+        // laid over the shown one.
+        QPointer<QWidget> control = new QWidget(&pp);
+        pp.Overlay(*doc->GetPage(1)->Areas.emplace_back(std::make_unique<TSensitive>())).Control = control;
+        doc->SetPageNumber(2);
+        EXPECT_TRUE(control.isNull());
+        control = new QWidget(&pp);
+        pp.Overlay(*doc->GetPage(2)->Areas.emplace_back(std::make_unique<TSensitive>())).Control = control;
+        doc->ClearPages(false);
+        EXPECT_TRUE(control.isNull());
+
+        // The scroll ranges follow the document's orientation.
+        doc->SetOrientation(poLandscape);
+        EXPECT_GT(pp.HorzRange(), pp.VertRange());
+        doc->SetOrientation(poPortrait);
+        EXPECT_LT(pp.HorzRange(), pp.VertRange());
+
+        // The widget's own settings leave a given document as it is.
+        doc->BeginDoc();
+        doc->EndDoc();
+        pp.Loaded();
+        EXPECT_EQ(doc->GetPageCount(), 1);
+    }
+    // The document outlives its widget and goes on without it.
+    doc->BeginDoc();
+    doc->NewPage();
+    doc->EndDoc();
+    EXPECT_EQ(doc->GetPageCount(), 2);
 }
 
 TEST_F(Recording, ScrollRangesFollowThePageAtTheZoom) {

@@ -1,5 +1,6 @@
-// Numbers as the content streams write them: rounded to the asked decimals,
-// trailing zeros dropped, never a minus zero, never an exponent.
+// Numbers and strings as the content streams write them: numbers rounded to
+// the asked decimals, trailing zeros dropped, never a minus zero, never an
+// exponent; strings literal with escapes unless hex is shorter.
 #include "pdf/pdf_output.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,25 @@ TEST(PdfNumbers, AHugeValueIsWrittenWholeNotAsGarbage) {
     ASSERT_EQ(s.size(), 301u);
     EXPECT_EQ(s.substr(0, 5), "10000");
     EXPECT_EQ(s.find_first_not_of("0123456789"), std::string::npos);
+}
+
+TEST(PdfStrings, LiteralWithEscapesUnlessHexIsShorter) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"Hello, world", "(Hello, world)"},
+        {"a(b)c\\d", "(a\\(b\\)c\\\\d)"},
+        {"line\r\nend", "(line\\r\\nend)"},
+        {"caf\xE9 \x80", "(caf\xE9 \x80)"},      // 8-bit bytes stand as they are
+        {"AB\x01", "(AB\\001)"},                  // 8 bytes either way: literal
+        {"A\x01", "<4101>"},
+        {"\x01\x02\x1F", "<01021F>"},              // octal escapes would be longer
+        {"((((", "(\\(\\(\\(\\()"},              // escapes as long as hex: literal
+        {"", "()"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        std::string out;
+        appendString(out, bytes);
+        EXPECT_EQ(out, text) << bytes;
+    }
 }
 
 }  // namespace

@@ -51,6 +51,18 @@ inline std::string infoField(const std::string& out, const std::string& key) {
     return {};
 }
 
+// The content stream of a page, uncompressed, as qpdf's QDF form shows it
+// (operators as written); empty when the page has none.
+inline std::string pageContent(const std::string& pdf, int page = 1) {
+    ToolResult r = runTool("qpdf", {"--qdf", "--object-streams=disable", "--normalize-content=n", q(pdf), "-"});
+    size_t at = r.out.find("%% Contents for page " + std::to_string(page) + "\n");
+    if (at == std::string::npos) return {};
+    size_t begin = r.out.find("stream\n", at);
+    size_t end = r.out.find("endstream", begin);
+    if (begin == std::string::npos || end == std::string::npos) return {};
+    return r.out.substr(begin + 7, end - begin - 7);
+}
+
 // A word of `pdftotext -bbox`, in points from the page's top-left corner.
 struct Word {
     std::string text;

@@ -1,7 +1,7 @@
 // The PDF writer end to end: documents are written through the page canvas
 // and checked with qpdf and poppler's tools (structure, text positions,
 // page sizes, fonts, pictures, rendering).
-#include "pdf_tools.h"
+#include "pdf_writer_fixture.h"
 
 #include "pdf/pdf_writer.h"
 #include "platform/font_metrics.h"
@@ -25,48 +25,12 @@ using namespace pdftest;
 
 namespace {
 
-constexpr int kDpi = 600;
-// A4 at 600 dpi.
-constexpr int kA4W = 4960, kA4H = 7016;
-
-Font makeFont(const std::string& name, double size, bool bold = false, bool italic = false, int dpi = kDpi) {
-    Font f;
-    f.name = name;
-    f.size = size;
-    f.height = static_cast<int>(std::lround(size * dpi / 72.0));
-    f.bold = bold;
-    f.italic = italic;
-    return f;
-}
-
-PageSetup a4(bool landscape = false, int originX = 0, int originY = 0) {
-    PageSetup s;
-    s.widthDots = landscape ? kA4H : kA4W;
-    s.heightDots = landscape ? kA4W : kA4H;
-    s.dpiX = s.dpiY = kDpi;
-    s.originX = originX;
-    s.originY = originY;
-    return s;
-}
-
 Picture checkerPicture(QColor a, QColor b, int size = 16) {
     QImage img(size, size, QImage::Format_RGB32);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) img.setPixelColor(x, y, ((x / 4 + y / 4) % 2) ? a : b);
     return Picture::fromImage(img);
 }
-
-class PdfWriterTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    std::string path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
-
-    static void expectQpdfClean(const std::string& file) {
-        ToolResult r = runTool("qpdf", {"--check", q(file)});
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        EXPECT_NE(r.out.find("No syntax or stream encoding errors"), std::string::npos) << r.out;
-    }
-};
 
 // ---- structure -----------------------------------------------------------------
 
@@ -238,11 +202,10 @@ TEST_F(PdfWriterTest, CourierAtSixHundredDotsNeedsNoPositionAdjustments) {
         c.textOut(100, 100, "Hello, world");
     }
     ToolResult r = runTool("qpdf", {"--qdf", "--object-streams=disable", q(file), "-"});
-    size_t tj = r.out.find("] TJ");
-    ASSERT_NE(tj, std::string::npos) << r.out;
-    size_t open = r.out.rfind('[', tj);
-    std::string array = r.out.substr(open, tj - open);
-    EXPECT_EQ(array.find('>', 0), array.size() - 1) << array;  // one string, no numbers
+    // One string, no numbers: the run needs no TJ array.
+    std::string content = pageContent(file);
+    EXPECT_NE(content.find("(Hello, world)Tj"), std::string::npos) << content;
+    EXPECT_EQ(content.find("TJ"), std::string::npos) << content;
     EXPECT_NE(r.out.find("/W ["), std::string::npos);
     EXPECT_NE(r.out.find(" 600"), std::string::npos);  // 60 dots at a 100-dot em
 }

@@ -1,12 +1,15 @@
 #include "preview/progress_window.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace lumeck;
 
@@ -63,14 +66,6 @@ TEST(RenderProgressTexts, APageBeyondTheCountNeitherOverflowsNorGoesNegative) {
     EXPECT_EQ(none.timeLeft, "Time left: 00");
 }
 
-TEST(RenderProgressShow, OnlyLongReportsOutsideSilentModeAndOnlyOnce) {
-    EXPECT_FALSE(renderProgressShouldShow(9, false, false));
-    EXPECT_TRUE(renderProgressShouldShow(10, false, false));
-    EXPECT_FALSE(renderProgressShouldShow(10, true, false));
-    EXPECT_FALSE(renderProgressShouldShow(10, false, true));
-    EXPECT_FALSE(renderProgressShouldShow(0, false, false));
-}
-
 class RenderWindow : public ::testing::Test {
 protected:
     static RunProgressSetup setup(std::string info1 = {}) {
@@ -123,6 +118,64 @@ TEST_F(RenderWindow, PageChangesUpdateTheLabelsAndKeepTheRateUntilASecondHasGone
     EXPECT_EQ(fresh.Duration->text(), "Time: 00");
     EXPECT_TRUE(fresh.Perf->text().isEmpty());
     EXPECT_TRUE(fresh.TimeLeft->text().isEmpty());
+}
+
+// The page numbers the window painted: the text of INFO each time the
+// label was painted.
+class PaintedPages : public QObject {
+public:
+    explicit PaintedPages(QLabel* info) : info_(info) { info->installEventFilter(this); }
+    std::vector<std::string> pages;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == info_ && event->type() == QEvent::Paint) pages.push_back(info_->text().toStdString());
+        return false;
+    }
+
+private:
+    QLabel* info_;
+};
+
+TEST_F(RenderWindow, PaintsAtMostTenTimesASecondWhileItsLabelsTakeEveryPage) {
+    // The pages painted while a shown window goes through 1000 pages at
+    // msPerPage, with the run's message pump at every tenth page, until the
+    // window goes.
+    auto paintedPages = [this](int msPerPage) {
+        RunProgressSetup s = setup();
+        s.totalPages = 1000;
+        auto w = std::make_unique<TlRender>(s, clock());
+        PaintedPages painted(w->INFO);
+        w->show();
+        w->processMessages();
+        painted.pages.clear();
+        for (int p = 2; p <= 1000; ++p) {
+            now_ += msPerPage;
+            w->setPage(p);
+            const std::string expected = std::to_string(p) + "/1000";
+            if (w->INFO->text().toStdString() != expected) {
+                ADD_FAILURE() << "INFO reads " << w->INFO->text().toStdString() << " at page " << p;
+                break;
+            }
+            if (p % 10 == 0) w->processMessages();
+        }
+        w.reset();
+        return painted.pages;
+    };
+
+    // A page a millisecond: one second of pages, painted at the first page
+    // change, about ten times in that second, and at its last page before
+    // the window goes.
+    const std::vector<std::string> fast = paintedPages(1);
+    ASSERT_GE(fast.size(), 2u);
+    EXPECT_LE(fast.size(), 12u);
+    EXPECT_EQ(fast.front(), "2/1000");
+    EXPECT_EQ(fast.back(), "1000/1000");
+
+    // A page every 150 ms: every page is painted, once.
+    std::vector<std::string> everyPage;
+    for (int p = 2; p <= 1000; ++p) everyPage.push_back(std::to_string(p) + "/1000");
+    EXPECT_EQ(paintedPages(150), everyPage);
 }
 
 TEST_F(RenderWindow, TheFactoryMakesAWindowOnAMonotonicClock) {

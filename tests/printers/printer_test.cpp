@@ -142,6 +142,40 @@ TEST_F(PrinterObject, ApplyingADeviceModePutsRightWhatTheDriverCannotUse) {
     EXPECT_TRUE(m.fields & dm::Copies);
 }
 
+TEST_F(PrinterObject, DuplexStaysOnlyOnAPrinterThatHasIt) {
+    install("[Simplex]\noutput = simplex\n[Duplex]\nduplex = yes\noutput = duplex\n");
+    Printer& p = printer();
+    struct Case {
+        const char* printer;
+        int asked, kept;
+        const char* ticket;
+    } cases[] = {
+        {"Simplex", dm::DuplexVertical, dm::DuplexSimplex, "duplex=none\n"},
+        {"Simplex", dm::DuplexHorizontal, dm::DuplexSimplex, "duplex=none\n"},
+        {"Simplex", 0, dm::DuplexSimplex, "duplex=none\n"},
+        {"Duplex", dm::DuplexVertical, dm::DuplexVertical, "duplex=long\n"},
+        {"Duplex", dm::DuplexHorizontal, dm::DuplexHorizontal, "duplex=short\n"},
+        {"Duplex", dm::DuplexSimplex, dm::DuplexSimplex, "duplex=none\n"},
+    };
+    int simplexJobs = 0, duplexJobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.printer) + " asked " + std::to_string(c.asked));
+        ASSERT_TRUE(p.selectPrinter(c.printer));
+        p.deviceMode().duplex = std::int16_t(c.asked);
+        p.deviceMode().fields |= dm::Duplex;
+        p.applyDeviceMode();
+        EXPECT_EQ(p.deviceMode().duplex, c.kept);
+        p.beginDoc();
+        p.endDoc();
+        const bool simplex = std::string(c.printer) == "Simplex";
+        char name[32];
+        std::snprintf(name, sizeof name, "/%s/%04d.ticket", simplex ? "simplex" : "duplex",
+                      simplex ? ++simplexJobs : ++duplexJobs);
+        const std::string ticket = readText(folder() + name);
+        EXPECT_NE(ticket.find(c.ticket), std::string::npos) << ticket;
+    }
+}
+
 TEST_F(PrinterObject, ChangingTheDefaultWritesTheIniFile) {
     VirtualPrinterSystem& system = install(kThree);
     ASSERT_TRUE(system.setDefaultPrinter("Office Alpha"));

@@ -1,6 +1,7 @@
 // Jobs on a virtual printer: the PDF and the ticket they leave behind.
 #include "printer_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -172,6 +173,31 @@ TEST_F(VirtualJob, JobsTakeTheNextFreeNumber) {
     EXPECT_TRUE(std::filesystem::exists(out() + "/0001.ticket"));
     job();
     EXPECT_TRUE(std::filesystem::exists(out() + "/0004.ticket"));
+}
+
+TEST_F(VirtualJob, FilesAppearOnlyWhenTheJobIsComplete) {
+    install(kOffice);
+    Printer& p = printer();
+    auto visible = [&]() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(out()))
+            if (e.path().filename().string().front() != '.') names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    p.beginDoc();
+    p.canvas().textOut(0, 0, "Still printing");
+    EXPECT_EQ(visible(), std::vector<std::string>{});
+    // A second job meanwhile takes the next number and shows up first.
+    auto other = printerSystem().printers()[0]->startJob("Other", p.deviceMode());
+    other->beginPage(p.deviceMode());
+    other->end();
+    EXPECT_EQ(visible(), (std::vector<std::string>{"0002.pdf", "0002.ticket"}));
+    p.endDoc();
+    EXPECT_EQ(visible(), (std::vector<std::string>{"0001.pdf", "0001.ticket", "0002.pdf", "0002.ticket"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out()), std::filesystem::directory_iterator()), 4);
+    EXPECT_NE(runProgram("pdftotext", {QString::fromStdString(out() + "/0001.pdf"), "-"}).find("Still printing"),
+              std::string::npos);
 }
 
 TEST_F(VirtualJob, AbortedJobKeepsItsPagesAndSaysSo) {

@@ -9,40 +9,81 @@
 namespace lumeck {
 namespace {
 
-// The number (1..48) of the first keyword row that takes the upper-cased
-// tag name, 0 for none.
-int keywordNumber(const std::string& name) {
-    const auto& rows = optionKeywords();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (keywordMatches(rows[i], name)) return int(i) + 1;
-    return 0;
+// The word of the first keyword row that takes the upper-cased tag name,
+// empty for none.
+std::string keywordWord(const std::string& name) {
+    for (const auto& row : optionKeywords())
+        if (keywordMatches(row, name)) return row.word;
+    return {};
 }
 
-TEST(OptionKeywords, FortyEightRowsTestedInTheirOrder) {
-    EXPECT_EQ(optionKeywords().size(), 48u);
-    struct Case {
-        const char* name;
-        int row;
+TEST(OptionKeywords, EachNameGoesToTheFirstRowThatTakesItInTheTablesOrder) {
+    // The rows by their word, in their test order, with names each takes:
+    // a new keyword is one more line where it stands in the order.
+    struct Row {
+        const char* word;
+        std::vector<const char*> names;
     };
-    const Case cases[] = {
-        {"DEBUG=1", 1},        {"OUTLOOK", 2},          {"OUTLOOKX", 0},      {"/OUTLOOK", 3},
-        {"EXCEL", 4},          {"LOCKTOOLBARS", 5},     {"/EXCEL", 6},        {"VIEWPAGE=LAST", 7},
-        {"XLS-TITLE=A", 8},    {"XLSFORMULA", 8},       {"PRINT=NO", 9},      {"SENDMAIL=PDF", 10},
-        {"PDF=DIRECT", 11},    {"PDF-DIRECT", 11},      {"PDF-OUTPUT=A", 43}, {"CLOSEONPRINT", 12},
-        {"MAIL-TO=X", 13},     {"PAGES=1-3", 14},       {"LEFT=1I", 15},      {"TOP=1I", 16},
-        {"TOOLBAR=!MAIL", 17}, {"READONLY", 18},        {"HTML=ON", 19},      {"FORMAT=A4", 20},
-        {"TITLE=X", 21},       {"PRINTERCOPIES", 22},   {"/THUMBNAIL", 23},   {"TIME-OUT=5", 24},
-        {"PRINTER=HP", 25},    {"PRINTERHP", 25},       {"PREVIEW", 26},      {"PREVIEW=150", 26},
-        {"LANG=DE.LNG", 27},   {"PROGRESS", 28},        {"PROGRESS=1", 0},    {"SILENT=TRUE", 29},
-        {"COLLATE=TRUE", 30},  {"PRINTDIALOG=NO", 31},  {"COPIES=3", 32},     {"EXPORT=A.BMP", 33},
-        {"/EXPORT", 33},       {"MERGE-INPUT=A", 34},   {"OPORTRAIT", 35},    {"OLANDSCAPE", 35},
-        {"PORTRAIT", 36},      {"LANDSCAPE", 36},       {"UNITS=MM", 37},     {"DUPLEX=V", 38},
-        {"/DUPLEX", 39},       {"FONTS=BITMAP", 40},    {"FONT=SUBDEV", 40},  {"ALIGN=BASE", 41},
-        {"PROLABELS=2", 42},   {"PDF-TITLE=X", 43},     {"MODAL=NO", 44},     {"TRAY=UPPER", 45},
-        {"BIN=2", 45},         {"SEARCH=NO", 46},       {"BW", 47},           {"COLOR", 48},
-        {"COLORS", 0},         {"B", 0},                {"FONTARIAL", 0},     {"MERGE-NEXT", 0},
+    const Row rows[] = {
+        {"DEBUG=", {"DEBUG=1"}},
+        {"OUTLOOK", {"OUTLOOK"}},
+        {"/OUTLOOK", {"/OUTLOOK"}},
+        {"EXCEL", {"EXCEL"}},
+        {"LOCKTOOLBARS", {"LOCKTOOLBARS"}},
+        {"/EXCEL", {"/EXCEL"}},
+        {"VIEWPAGE", {"VIEWPAGE=LAST"}},
+        {"XLS", {"XLS-TITLE=A", "XLSFORMULA"}},
+        {"PRINT=", {"PRINT=NO"}},
+        {"SENDMAIL", {"SENDMAIL=PDF"}},
+        {"PDF=DIRECT", {"PDF=DIRECT", "PDF-DIRECT"}},
+        {"CLOSEONPRINT", {"CLOSEONPRINT"}},
+        {"MAIL", {"MAIL-TO=X"}},
+        {"PAGES=", {"PAGES=1-3"}},
+        {"LEFT=", {"LEFT=1I"}},
+        {"TOP=", {"TOP=1I"}},
+        {"TOOLBAR=", {"TOOLBAR=!MAIL"}},
+        {"READONLY", {"READONLY"}},
+        {"HTML", {"HTML=ON"}},
+        {"FORMAT=", {"FORMAT=A4"}},
+        {"TITLE=", {"TITLE=X"}},
+        {"PRINTERCOPIES", {"PRINTERCOPIES"}},
+        {"/THUMBNAIL", {"/THUMBNAIL"}},
+        {"TIME-OUT", {"TIME-OUT=5"}},
+        {"PRINTER", {"PRINTER=HP", "PRINTERHP"}},
+        {"PREVIEW", {"PREVIEW", "PREVIEW=150"}},
+        {"LANG", {"LANG=DE.LNG"}},
+        {"PROGRESS", {"PROGRESS"}},
+        {"SILENT=", {"SILENT=TRUE"}},
+        {"COLLATE=", {"COLLATE=TRUE"}},
+        {"PRINTDIALOG=", {"PRINTDIALOG=NO"}},
+        {"COPIES=", {"COPIES=3"}},
+        {"EXPORT=", {"EXPORT=A.BMP", "/EXPORT"}},
+        {"MERGE-INPUT=", {"MERGE-INPUT=A"}},
+        {"OPORTRAIT", {"OPORTRAIT", "OLANDSCAPE"}},
+        {"PORTRAIT", {"PORTRAIT", "LANDSCAPE"}},
+        {"UNITS=", {"UNITS=MM"}},
+        {"DUPLEX", {"DUPLEX=V"}},
+        {"/DUPLEX", {"/DUPLEX"}},
+        {"FONTS=", {"FONTS=BITMAP", "FONT=SUBDEV"}},
+        {"ALIGN=", {"ALIGN=BASE"}},
+        {"PROLABELS=", {"PROLABELS=2"}},
+        {"PDF", {"PDF-OUTPUT=A", "PDF-TITLE=X"}},
+        {"MODAL=", {"MODAL=NO"}},
+        {"TRAY=", {"TRAY=UPPER", "BIN=2"}},
+        {"SEARCH=", {"SEARCH=NO"}},
+        {"BW", {"BW"}},
+        {"COLOR", {"COLOR"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(keywordNumber(c.name), c.row) << c.name;
+    std::vector<std::string> expectedOrder, tableOrder;
+    for (const Row& row : rows) {
+        expectedOrder.push_back(row.word);
+        for (const char* name : row.names) EXPECT_EQ(keywordWord(name), row.word) << name;
+    }
+    for (const auto& row : optionKeywords()) tableOrder.push_back(row.word);
+    EXPECT_EQ(tableOrder, expectedOrder);
+    // Names that no keyword takes: they go on to the handlers.
+    for (const char* name : {"OUTLOOKX", "PROGRESS=1", "COLORS", "B", "FONTARIAL", "MERGE-NEXT"})
+        EXPECT_EQ(keywordWord(name), "") << name;
 }
 
 // The rows that take the name, in their order: by the whole table, and by

@@ -2,12 +2,15 @@
 // line expansion, tag cutting and merge fields.
 #include "report/report_file.h"
 
+#include "report/interpreter.h"
 #include "platform/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -20,6 +23,13 @@ protected:
         std::string path = dir.path().toStdString() + "/f" + std::to_string(++n) + ".txt";
         std::ofstream(path, std::ios::binary) << content;
         return path;
+    }
+    // A file that opens but cannot be read: nothing is mapped at the start
+    // of /proc/self/mem, so reading it fails with an input/output error.
+    std::string unreadable() {
+        const std::string link = dir.path().toStdString() + "/unreadable" + std::to_string(++n) + ".txt";
+        std::filesystem::create_symlink("/proc/self/mem", link);
+        return link;
     }
     std::vector<std::string> lines(const std::string& content) {
         LineReader r(file(content));
@@ -80,6 +90,22 @@ TEST_F(ReportFileTest, LineReaderRefusesToReadAFileThatIsNotOpen) {
     EXPECT_THROW(r.readLine(), std::runtime_error);
 }
 
+TEST_F(ReportFileTest, AReadErrorIsAnInputOutputErrorAndNotTheEndOfTheFile) {
+    MessageRecorder rec;
+    LineReader r(unreadable());
+    ASSERT_TRUE(r.isOpen());
+    EXPECT_THROW(
+        {
+            while (!r.atEnd()) r.readLine();
+        },
+        ReportIoError);
+    // The first pass and the page count raise it too (the file did open, so
+    // there is no warning box).
+    EXPECT_THROW(countPages(unreadable()), ReportIoError);
+    EXPECT_THROW(scanLabels(unreadable()), ReportIoError);
+    EXPECT_TRUE(rec.messages().empty());
+}
+
 TEST_F(ReportFileTest, CountPagesCountsFormFeedsExceptTrailingOnes) {
     struct Case {
         std::string content;
@@ -132,6 +158,27 @@ TEST_F(ReportFileTest, ScanLabelsRecordsThePageOfEveryAnchor) {
                              {"OPEN TO THE END", 5}}));
 }
 
+TEST_F(ReportFileTest, AnchorNamesKeepTheirFirst256Characters) {
+    // 80 KB of "[@" without "]": every anchor's name runs to the end of the
+    // line, and only its first 256 characters are kept, so the names are the
+    // runs of "[@" of even lengths up to 256.
+    std::string line;
+    for (int i = 0; i < 40000; ++i) line += "[@";
+    const AnchorList a = scanLabels(file(line));
+    EXPECT_EQ(a.size(), 129u);
+    std::size_t longest = 0;
+    for (const auto& [name, page] : a) longest = std::max(longest, name.size());
+    EXPECT_EQ(longest, 256u);
+
+    // A long closed name: the anchor and a reference to it still meet.
+    const std::string name(300, 'N');
+    const AnchorList b = scanLabels(file("\f\f[@" + name + "]"));
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b.begin()->first, std::string(256, 'N'));
+    const ExpandContext context{3, 1, &b};
+    EXPECT_EQ(expandLine("x[@" + name + "]y[=@" + name + "]", context), "xy3");
+}
+
 TEST_F(ReportFileTest, ScanLabelsOfAFileThatCannotBeOpenedWarnsAndGivesNoAnchors) {
     MessageRecorder rec;
     EXPECT_TRUE(scanLabels(dir.path().toStdString() + "/missing.txt").empty());
@@ -182,6 +229,39 @@ TEST(LineExpansion, EscapesBecomePlaceholdersThatNoLaterStepReadsAsMarkup) {
     EXPECT_EQ(restoreEscapes("\x0e\x0f\x10\x11\x12"), "<>{}[");
 }
 
+TEST(LineExpansion, ALineOfManyDistinctAnchorsAndReferencesIsExpandedInOnePass) {
+    // About 3 MB each: 300000 different anchors, then as many references.
+    AnchorList anchors;
+    std::string withAnchors, withReferences, expected;
+    for (int i = 0; i < 300000; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        withAnchors += "x[@" + name + "]";
+        withReferences += "[=@" + name + "] ";
+        anchors[name] = i % 7;
+        expected += i % 7 ? std::to_string(i % 7) + " " : " ";
+    }
+    const ExpandContext context{1, 1, &anchors};
+    EXPECT_EQ(expandLine(withAnchors, context), std::string(300000, 'x'));
+    EXPECT_EQ(expandLine(withReferences, context), expected);
+}
+
+TEST(LineExpansion, AnAnchorOrReferenceRemovedJoinsWhatStoodAroundIt) {
+    const AnchorList anchors{{"B", 4}};
+    const ExpandContext page5{12, 5, &anchors};
+    struct Case {
+        std::string line;
+        std::string expanded;
+    };
+    const Case cases[] = {
+        {"[[@a]@b]x", "x"},        // removing [@a] makes [@b]
+        {"[@a][[@A]@b]x", "x"},
+        {"[=[=@NOPE]@B]x", "4x"},  // a reference worth 0 is removed: [=@B] follows
+        {"[=[=@B]@B]", "[=4@B]"},
+        {"[@\f[@\f[@", "\f\f"},  // unclosed: each reaches to its form feed
+    };
+    for (const auto& c : cases) EXPECT_EQ(expandLine(c.line, page5), c.expanded) << c.line;
+}
+
 TEST(LineExpansion, PageReferenceArithmeticSaturatesInsteadOfOverflowing) {
     const ExpandContext c{1, 1, nullptr};
     EXPECT_EQ(evaluatePageReference("@+99999999999999999999999", c), std::numeric_limits<long long>::max());
@@ -200,9 +280,21 @@ TEST(TagCutting, ATagIsTheTextUpToTheFirstCloseWithoutAnotherOpenBeforeIt) {
     for (const auto& c : cases) EXPECT_EQ(cutTag(c.rest), c.length) << c.rest;
 }
 
+TEST(TagCutting, EachOfMillionsOfUnclosedOpensIsRefusedAtOnce) {
+    // A tag is looked for only up to the next "<": no "<" of this line
+    // searches the rest of it.
+    const std::string line(8000000, '<');
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (cutTag(std::string_view(line).substr(i)) != std::string_view::npos) ++cut;
+    EXPECT_EQ(cut, 0u);
+    EXPECT_EQ(cutTag(line + "B>"), std::string_view::npos);
+    EXPECT_EQ(cutTag("<B>" + line), 1u);
+}
+
 TEST(MergeFields, FieldsAreReplacedByTheRecordsValues) {
-    const std::string header = "NAME\tCITY\tINNER\tSELF\tNEXT";
-    const std::string record = "Smith\tParis\t{CITY}\t{SELF}\t{NEXT}{NEXT}";
+    const std::string header = "NAME\tCITY\tINNER\tSELF\tNEXT\tOPEN";
+    const std::string record = "Smith\tParis\t{CITY}\t{SELF}\t{NEXT}{NEXT}\t{CI";
     struct Case {
         std::string text;
         std::string merged;
@@ -216,6 +308,13 @@ TEST(MergeFields, FieldsAreReplacedByTheRecordsValues) {
         {"{name", "{name"},
         {"}{NAME}{", "}Smith{"},
         {"<IMAGE={NAME}.png>", "<IMAGE=Smith.png>"},
+        // The search goes on from the start of each value, so a value can
+        // open a field that the text after it closes...
+        {"{OPEN}TY}", "Paris"},
+        // ... and a "{" inside an unknown field finds only a later "}".
+        {"{a{NAME}", "{a{NAME}"},
+        {"{{NAME}}", "{{NAME}}"},
+        {"{{NAME}}{NAME}", "{{NAME}}Smith"},
     };
     for (const auto& c : cases) EXPECT_EQ(mergeFields(c.text, header, record), c.merged) << c.text;
 }
@@ -230,6 +329,21 @@ TEST(MergeFields, SubstitutionThatReferencesItselfEndsAtTheBound) {
     // NEXT doubles at every substitution: the bound also limits the growth.
     std::string grown = mergeFields("{NEXT}", "NEXT", "{NEXT}{NEXT}");
     EXPECT_EQ(grown.size(), std::size_t(mergeSubstitutionLimit + 1) * 6);
+}
+
+TEST(MergeFields, TheValuesOfOneLineComeToAtMostTheSizeBound) {
+    // A value of 1000 (then 3000) fields that are itself: every substitution
+    // adds 3 (9) KB, until the next one would pass the bound; the other
+    // fields stay as text.
+    for (int fields : {1000, 3000}) {
+        std::string value;
+        for (int i = 0; i < fields; ++i) value += "{A}";
+        const std::size_t substitutions = mergeValueLimit / value.size();
+        ASSERT_LT(substitutions, std::size_t(mergeSubstitutionLimit));
+        std::string expected;
+        for (std::size_t i = 0; i < 1 + substitutions * (fields - 1); ++i) expected += "{A}";
+        EXPECT_EQ(mergeFields("{A}", "A", value), expected) << fields;
+    }
 }
 
 TEST(Paths, ABackslashInAReportPathCountsAsASlash) {

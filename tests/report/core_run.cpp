@@ -114,6 +114,25 @@ TEST_F(ReportRunTest, MergeNextWithoutADataFileIsDrawnAsText) {
     EXPECT_EQ(pages->textOf(1), "<MERGE-NEXT>{NAME}{NAME}");
 }
 
+TEST_F(ReportRunTest, EachPieceOfALineIsMergedOnce) {
+    write("names.tsv", "NAME\nSmith\n");
+    run("<MERGE-INPUT=names.tsv>A {NAME}\fB \\{NAME\\}");
+    EXPECT_EQ(pages->textOf(1), "A Smith");
+    EXPECT_EQ(pages->textOf(2), "B {NAME}");  // the escaped braces are not merged after the form feed
+}
+
+TEST_F(ReportRunTest, AValueThatBringsFormFeedsAndItsOwnFieldEndsAtTheBound) {
+    // Each substitution of {A} brings a form feed and one more {A}: the
+    // bound holds for the whole line, its pieces after the form feeds
+    // included.
+    write("r1.tsv", "A\n\f{A}{A}");
+    run("<MERGE-INPUT=r1.tsv>{A}");
+    ASSERT_EQ(pageCount(), mergeSubstitutionLimit + 1);
+    std::string rest;
+    for (int i = 0; i <= mergeSubstitutionLimit; ++i) rest += "{A}";
+    EXPECT_EQ(pages->textOf(pageCount()), rest);
+}
+
 TEST_F(ReportRunTest, OptionKeywordsLeaveTheOutputClosed) {
     write("names.tsv", "A\n1\n");
     interp.reportFileName = write("report.txt", "x");
@@ -141,7 +160,7 @@ TEST_F(ReportRunTest, OptionKeywordsLeaveTheOutputClosed) {
     EXPECT_EQ(PagePrnt::PrinterCopies, 3);
     EXPECT_FALSE(interp.output.copiesFromDialog);
     EXPECT_TRUE(interp.merge.on);
-    EXPECT_EQ(interp.position.textAlign, "B");
+    EXPECT_EQ(interp.position.textAlign, TextAlign::Baseline);
     EXPECT_TRUE(interp.doTag("B"));  // any other tag opens it
     EXPECT_TRUE(interp.output.outputOpen);
     interp.endRun();
@@ -178,10 +197,27 @@ TEST_F(ReportRunTest, OptionKeywordValues) {
     EXPECT_TRUE(interp.doTag("COPIES=4"));
     EXPECT_EQ(PagePrnt::PrinterCopies, 4);
     EXPECT_TRUE(interp.doTag("UNITS=inch"));
-    EXPECT_EQ(interp.geometry.unitsMode, 'I');
+    EXPECT_EQ(interp.geometry.unitsMode, LengthUnit::Inches);
     EXPECT_TRUE(interp.doTag("MODAL=YES"));  // the viewer program ignores MODAL=
     EXPECT_FALSE(interp.runAbandoned);
     interp.endRun();
+}
+
+TEST_F(ReportRunTest, CopiesAboveWhatADeviceModeHoldsAreNoCopyCount) {
+    // As X refuses them, COPIES= takes no count outside 0 to 32767.
+    interp.reportFileName = write("report.txt", "x");
+    interp.resetInterpreter();
+    for (const char* value : {"2000000000", "32768", "-1", "1e12"}) {
+        PagePrnt::PrinterCopies = 5;
+        EXPECT_TRUE(interp.doTag(std::string("COPIES=") + value)) << value;
+        EXPECT_EQ(PagePrnt::PrinterCopies, 5) << value;
+    }
+    EXPECT_TRUE(interp.doTag("COPIES=32767"));
+    EXPECT_EQ(PagePrnt::PrinterCopies, 32767);
+    EXPECT_TRUE(interp.doTag("COPIES=0"));
+    EXPECT_EQ(PagePrnt::PrinterCopies, 0);
+    interp.endRun();
+    PagePrnt::resetAll();
 }
 
 TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
@@ -195,6 +231,7 @@ TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
         {"<PREVIEW=ZOOMTOWIDTH>", zZoomToWidth, 0}, {"<PREVIEW>", zZoomToFit, 0},
         {"<Preview=150,NORMAL>", zZoomValue, 150}, {"<PREVIEW=0>", zZoomToFit, 0},
     };
+    ensurePagePrinter(interp);  // the preview form's page printer shows the pages
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         previewsShown = 0;
@@ -202,9 +239,9 @@ TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
         unsigned percent = 0;
         interp.showPreview = [&](Interpreter& i) {
             ++previewsShown;
-            ASSERT_NE(i.pagePrinter, nullptr);
-            type = i.pagePrinter->ZoomType;
-            percent = i.pagePrinter->GetZoomPercent();
+            ASSERT_NE(i.pageWidget, nullptr);
+            type = i.pageWidget->ZoomType;
+            percent = i.pageWidget->GetZoomPercent();
         };
         run(std::string(c.tag) + "x");
         EXPECT_EQ(previewsShown, 1);
@@ -331,6 +368,23 @@ TEST_F(ReportRunTest, MissingReportFileBoxUsesMessageOne) {
     EXPECT_FALSE(Interpreter::runUnderWay());
 }
 
+TEST_F(ReportRunTest, AReadErrorEndsTheRunWithAnInputOutputErrorAndPrintsNothing) {
+    // /proc/self/mem opens but fails on read.
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/unreadable.txt");
+    interp.reportFileName = folder + "/unreadable.txt";
+    EXPECT_THROW(interp.FillFile(), ReportIoError);
+    EXPECT_EQ(pages, nullptr);  // no page was begun
+    EXPECT_FALSE(Interpreter::runUnderWay());
+
+    // The message file, by LANG= and at the reset.
+    EXPECT_THROW(run("<LANG=unreadable.txt>never drawn"), ReportIoError);
+    EXPECT_EQ(pages, nullptr);
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/Lumeck.lng");
+    EXPECT_THROW(run("never drawn"), ReportIoError);
+    EXPECT_EQ(pages, nullptr);
+    EXPECT_EQ(previewsShown, 0);
+}
+
 TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     run("<PREVIEW=PDF><SILENT=TRUE><TOOLBAR=!MAIL><ALIGN=BASE><UNITS=MM><COLOR><PAGES=2>"
         "<EXCEL></OUTLOOK><LOCKTOOLBARS><SEARCH=NO><PRINTDIALOG=NO><COLLATE=FALSE>x");
@@ -345,8 +399,8 @@ TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     EXPECT_FALSE(interp.output.colorWanted);
     EXPECT_TRUE(interp.previewOptions.showMail);
     EXPECT_FALSE(interp.previewOptions.lockToolbars);
-    EXPECT_EQ(interp.position.textAlign, "T");
-    EXPECT_EQ(interp.geometry.unitsMode, 'I');
+    EXPECT_EQ(interp.position.textAlign, TextAlign::Top);
+    EXPECT_EQ(interp.geometry.unitsMode, LengthUnit::Inches);
     EXPECT_FALSE(interp.ruler.excelOn);
     EXPECT_TRUE(interp.mail.outlookChannel);
     EXPECT_TRUE(interp.text.searchEnabled);
@@ -355,7 +409,7 @@ TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     EXPECT_FALSE(interp.runAbandoned);
     EXPECT_EQ(interp.html.title, "Morvane");
     EXPECT_EQ(interp.pdf.pdfFontMode, "TT");
-    EXPECT_EQ(interp.exportBatch.exportFormat, 5);
+    EXPECT_EQ(interp.exportBatch.exportFormat, ExportFormat::TrueColor);
     EXPECT_EQ(interp.previewOptions.windowState, "F");
     EXPECT_EQ(interp.output.totalPages, 1);
     EXPECT_EQ(PagePrnt::PrinterCopies, 1);
@@ -366,12 +420,12 @@ TEST_F(ReportRunTest, ResetCollatesThePagePrinterAgain) {
     // A run that printed uncollated leaves the page printer so; the next
     // run starts collated.
     run("x");
-    ASSERT_NE(interp.pagePrinter, nullptr);
-    interp.pagePrinter->SetCollate(false);
-    interp.pagePrinter->Duplex = "LONG";
+    ASSERT_NE(interp.pageDocument, nullptr);
+    interp.pageDocument->SetCollate(false);
+    interp.pageDocument->Duplex = "LONG";
     interp.resetInterpreter();
-    EXPECT_TRUE(interp.pagePrinter->GetCollate());
-    EXPECT_EQ(interp.pagePrinter->Duplex, "");
+    EXPECT_TRUE(interp.pageDocument->GetCollate());
+    EXPECT_EQ(interp.pageDocument->Duplex, "");
     interp.endRun();
 }
 
@@ -438,6 +492,18 @@ TEST_F(ReportRunTest, EndRunRunsWhenTheRunEndsByAnException) {
     EXPECT_EQ(pages->textOf(1), "{NAME}");
 }
 
+TEST_F(ReportRunTest, TheCrashReportOfARunEndedByAnErrorNamesItsFilesAndDataLines) {
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/mem.tsv");
+    const std::string report = write("report.txt", "<MERGE-INPUT=mem.tsv>x");
+    interp.reportFileName = report;
+    EXPECT_THROW(interp.FillFile(), ReportIoError);
+    EXPECT_TRUE(interp.crashData().empty());  // the run's own lists are freed
+    EXPECT_EQ(crash::reportText("x"), "Lumeck crash report\nReason: x\n[Files]\n" + report +
+                                          "\n[Data]\nVersion=9.39g\n#Pages=1\nFileName=" + report + "\n");
+    run("y");  // the next run's report is its own
+    EXPECT_EQ(crash::reportText("x"), "Lumeck crash report\nReason: x\n[Files]\n[Data]\n");
+}
+
 TEST_F(ReportRunTest, ADirectPrintJobIsAbortedWhenTheRunEndsByAnException) {
     interp.targetFactory = nullptr;  // the real direct-printing target
     onProbe = [](Interpreter&, const std::string& tag) {
@@ -502,6 +568,14 @@ TEST_F(ReportRunTest, AnOptionTagThatAbandonsStopsTheRunAfterTheReportsFirstTag)
     run("no tag\nat all");  // read to its end as usual
     EXPECT_TRUE(interp.runAbandoned);
     EXPECT_EQ(pages->textOf(1), "no tagat all");
+}
+
+TEST(RenderProgressShow, OnlyLongReportsOutsideSilentModeAndOnlyOnce) {
+    EXPECT_FALSE(renderProgressShouldShow(9, false, false));
+    EXPECT_TRUE(renderProgressShouldShow(10, false, false));
+    EXPECT_FALSE(renderProgressShouldShow(10, true, false));
+    EXPECT_FALSE(renderProgressShouldShow(10, false, true));
+    EXPECT_FALSE(renderProgressShouldShow(0, false, false));
 }
 
 // A progress window that remembers when it was shown.

@@ -111,10 +111,10 @@ TEST_F(FontTags, AngleRotatesTheFollowingTextUntilClosed) {
 }
 
 TEST_F(FontTags, AngleClearsAPendingAlignment) {
-    interp.position.alignMode = 'R';
+    interp.position.alignMode = AlignMode::Right;
     interp.position.columnTarget = 3000;
     ASSERT_TRUE(tag("ANGLE=10"));
-    EXPECT_EQ(interp.position.alignMode, ' ');
+    EXPECT_EQ(interp.position.alignMode, AlignMode::None);
 }
 
 TEST_F(FontTags, AFontChangeEndsTheRotationsEffect) {

@@ -1,7 +1,8 @@
 // Opening the output and the page change on the page printer's target:
 // the drawing state a document starts with, what each page change carries
-// over, message processing every tenth page, and the recorded pages'
-// trays and papers on the printed ticket.
+// over, message processing every tenth page, the recorded pages' trays and
+// papers on the printed ticket, and the copies and collation of the job the
+// end of a run prints.
 #include "output_fixture.h"
 
 #include "report/fonts.h"
@@ -39,8 +40,8 @@ TEST_F(OutputTest, OpeningTheOutputStartsWithCourierTwelveAndABlackPen) {
     EXPECT_FALSE(interp.output.outputOpen);
     startOutput(interp);
     ASSERT_TRUE(interp.output.outputOpen);
-    ASSERT_NE(interp.pagePrinter, nullptr);
-    EXPECT_EQ(interp.canvas, interp.pagePrinter->GetPageCanvas());
+    ASSERT_NE(interp.pageDocument, nullptr);
+    EXPECT_EQ(interp.canvas, interp.pageDocument->GetPageCanvas());
     const Font f = currentFont(interp);
     EXPECT_EQ(f.name, "Courier New");
     EXPECT_EQ(f.size, 12);
@@ -49,12 +50,12 @@ TEST_F(OutputTest, OpeningTheOutputStartsWithCourierTwelveAndABlackPen) {
     EXPECT_EQ(interp.canvas->pen().width, 1);
     EXPECT_EQ(interp.output.windowTitle,
               Interpreter::interpreterCaption() + " - Ostrel (" + interp.reportFileName + ")");
-    EXPECT_EQ(interp.pagePrinter->GetTitle(), interp.output.windowTitle);
+    EXPECT_EQ(interp.pageDocument->GetTitle(), interp.output.windowTitle);
     // Opening again changes nothing.
     Canvas* canvas = interp.canvas;
     startOutput(interp);
     EXPECT_EQ(interp.canvas, canvas);
-    EXPECT_EQ(interp.pagePrinter->GetPageCount(), 1);
+    EXPECT_EQ(interp.pageDocument->GetPageCount(), 1);
 }
 
 TEST_F(OutputTest, PageChangeCarriesTheFontAndPlacesTheFirstLine) {
@@ -70,8 +71,8 @@ TEST_F(OutputTest, PageChangeCarriesTheFontAndPlacesTheFirstLine) {
     setCurrentFont(interp, f);
     newPage(interp);
     EXPECT_EQ(interp.output.pageCounter, 2);
-    EXPECT_EQ(interp.pagePrinter->GetPageCount(), 2);
-    EXPECT_EQ(interp.canvas, interp.pagePrinter->GetPageCanvas());
+    EXPECT_EQ(interp.pageDocument->GetPageCount(), 2);
+    EXPECT_EQ(interp.canvas, interp.pageDocument->GetPageCanvas());
     const Font now = currentFont(interp);
     EXPECT_EQ(now.name, "Arial");
     EXPECT_EQ(now.size, 20);
@@ -85,7 +86,7 @@ TEST_F(OutputTest, PageChangeCarriesTheFontAndPlacesTheFirstLine) {
 TEST_F(OutputTest, AFormFeedBeforeAnyDrawingOpensTheOutputSoPageOneExists) {
     newPage(interp);
     EXPECT_TRUE(interp.output.outputOpen);
-    EXPECT_EQ(interp.pagePrinter->GetPageCount(), 2);
+    EXPECT_EQ(interp.pageDocument->GetPageCount(), 2);
 }
 
 TEST_F(OutputTest, EveryTenthPageChangeProcessesMessages) {
@@ -165,7 +166,7 @@ TEST_F(OutputTest, RecordedPagesPrintWithTheirTraysAndPaper) {
     setBin(interp, 4);
     endPage(interp);
     endDocument(interp);
-    interp.pagePrinter->ShowProgress = false;
+    interp.pageDocument->ShowProgress = false;
     printRecordedPages(interp);
 
     auto all = jobs();
@@ -177,6 +178,36 @@ TEST_F(OutputTest, RecordedPagesPrintWithTheirTraysAndPaper) {
     ASSERT_EQ(all[1].pageLines.size(), 1u);
     EXPECT_NE(all[1].pageLines[0].find("bin=4"), std::string::npos) << all[1].pageLines[0];
     EXPECT_NE(pdfPageText(all[1].pdf, 1).find("Page 2"), std::string::npos);
+}
+
+TEST_F(OutputTest, TheEndOfARunPrintsTheCopiesInTheCollationTheReportAsks) {
+    struct Case {
+        const char* options;
+        std::vector<std::string> pages;  // the first word of each printed page
+    };
+    const Case cases[] = {
+        {"", {"One", "Two", "One", "Two"}},  // collated after the reset
+        {"<COLLATE=FALSE>", {"One", "One", "Two", "Two"}},
+        {"<COLLATE=FALSE,ALWAYS>", {"One", "One", "Two", "Two"}},
+        {"<COLLATE=FALSE><COLLATE=TRUE>", {"One", "Two", "One", "Two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::filesystem::remove_all(folder + "/alpha4");
+        writeText(interp.reportFileName, std::string(c.options) + "<X2>One\r\n\fTwo\r\n");
+        interp.FillFile();
+        const auto all = jobs();
+        ASSERT_EQ(all.size(), 1u);
+        ASSERT_EQ(all[0].pages(), 4);
+        std::vector<std::string> printed;
+        for (int p = 1; p <= 4; ++p) {
+            std::istringstream text(pdfPageText(all[0].pdf, p));
+            std::string word;
+            text >> word;
+            printed.push_back(word);
+        }
+        EXPECT_EQ(printed, c.pages);
+    }
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(OutputTest, DuplexColourAndTrueTypeOptionSetTheirFields) {
                                            {"H", 3, "H"}, {"HORIZONTAL", 3, "H"}}) {
         setDuplex(interp, c.value);
         EXPECT_EQ(printer().deviceMode().duplex, c.duplex) << c.value;
-        EXPECT_EQ(interp.pagePrinter->Duplex, c.text) << c.value;
+        EXPECT_EQ(interp.pageDocument->Duplex, c.text) << c.value;
         EXPECT_TRUE(printer().deviceMode().fields & dm::Duplex);
     }
     setDuplex(interp, "SOMETIMES");  // only the field bit
@@ -148,7 +148,7 @@ TEST_F(OutputTest, XSetsCopiesAndRefusesWhatIsNoCopyCount) {
     }
     PagePrnt::PrinterCopies = 1;
     doTagX(interp, "X0");
-    EXPECT_EQ(interp.pagePrinter->GetCopies(), 1u);  // the page printer turns 0 into 1
+    EXPECT_EQ(interp.pageDocument->GetCopies(), 1u);  // the page printer turns 0 into 1
 }
 
 TEST_F(OutputTest, EscapeStoresRawBytesForTheCurrentPage) {
@@ -184,7 +184,7 @@ TEST_F(OutputTest, OrientationAlreadyInForceChangesNothing) {
     setPageOrientation(interp, "PORTRAIT");
     EXPECT_EQ(interp.position.currentX, 77);
     EXPECT_EQ(interp.position.currentY, 88);
-    EXPECT_EQ(interp.pagePrinter->GetPageCount(), 1);
+    EXPECT_EQ(interp.pageDocument->GetPageCount(), 1);
 }
 
 TEST_F(OutputTest, LandscapeWhileRecordingEndsThePageAndTheNextIsLandscape) {
@@ -193,15 +193,15 @@ TEST_F(OutputTest, LandscapeWhileRecordingEndsThePageAndTheNextIsLandscape) {
     drawOnPage("portrait page");
     setPageOrientation(interp, "LANDSCAPE");
     EXPECT_EQ(interp.output.pageCounter, 2);
-    ASSERT_EQ(interp.pagePrinter->GetPageCount(), 2);
-    TPrintPage* first = interp.pagePrinter->GetPage(1);
-    TPrintPage* second = interp.pagePrinter->GetPage(2);
+    ASSERT_EQ(interp.pageDocument->GetPageCount(), 2);
+    TPrintPage* first = interp.pageDocument->GetPage(1);
+    TPrintPage* second = interp.pageDocument->GetPage(2);
     EXPECT_EQ(first->Orientation, 0);
     EXPECT_EQ(second->Orientation, 1);
     EXPECT_GT(second->Width(), second->Height());
     EXPECT_LT(first->Width(), first->Height());
     EXPECT_EQ(printer().orientation(), 1);
-    EXPECT_EQ(interp.canvas, interp.pagePrinter->GetPageCanvas());
+    EXPECT_EQ(interp.canvas, interp.pageDocument->GetPageCanvas());
     EXPECT_EQ(interp.position.currentY, 40);
     EXPECT_GT(interp.geometry.printableRect.right, interp.geometry.printableRect.bottom);
 }

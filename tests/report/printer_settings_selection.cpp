@@ -78,10 +78,46 @@ TEST_F(OutputTest, PrinterChangeClosesTheOpenDocumentAndTheNextDrawingOpensANewO
 TEST_F(OutputTest, CopiesGoToThePagePrinterOrInDirectPrintingToThePrinter) {
     PagePrnt::PrinterCopies = 3;
     ASSERT_TRUE(selectPrinter(interp, "Alpha 4"));
-    EXPECT_EQ(interp.pagePrinter->GetCopies(), 3u);
+    EXPECT_EQ(interp.pageDocument->GetCopies(), 3u);
     interp.output.directPrinting = true;
     ASSERT_TRUE(selectPrinter(interp, "Office"));
     EXPECT_EQ(printer().copies(), 3);
+}
+
+TEST_F(OutputTest, PrinterChangeAtTheTopOfADirectPrintedPageLeavesNoSheet) {
+    interp.output.directPrinting = true;
+    interp.output.totalPages = 2;
+    startOutput(interp);
+    drawOnPage("Page 1");
+    newPage(interp);
+    ASSERT_TRUE(selectPrinter(interp, "Office"));
+    startOutput(interp);
+    drawOnPage("Page 2");
+    endDocument(interp);
+    // Page 1 alone on Alpha 4, page 2 on Office Alpha.
+    ASSERT_EQ(jobs("alpha4").size(), 1u);
+    EXPECT_EQ(jobs("alpha4")[0].pages(), 1);
+    ASSERT_EQ(jobs("office").size(), 1u);
+    EXPECT_EQ(jobs("office")[0].pages(), 1);
+    EXPECT_NE(pdfPageText(jobs("office")[0].pdf, 1).find("Page 2"), std::string::npos);
+}
+
+TEST_F(OutputTest, PrintDialogOfPrinterKeepsTheCopiesItShowsOrIsGiven) {
+    // Answered as it stands, the dialog keeps the report's copies...
+    EXPECT_TRUE(interp.doTag("X3"));
+    EXPECT_TRUE(interp.doTag("PRINTER=?"));
+    EXPECT_EQ(PagePrnt::PrinterCopies, 3);
+    startOutput(interp);
+    EXPECT_EQ(interp.pageDocument->GetCopies(), 3u);
+    // ... and copies typed into it are the run's copies.
+    ScopedModalHandler person([](QDialog& d) {
+        dynamic_cast<PrintDialogBox&>(d).copiesBox->setValue(5);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(interp.doTag("PRINTER=?"));
+    EXPECT_EQ(PagePrnt::PrinterCopies, 5);
+    startOutput(interp);
+    EXPECT_EQ(interp.pageDocument->GetCopies(), 5u);
 }
 
 TEST_F(OutputTest, HeadlessDialogsAnswerOkAndChangeNothing) {
@@ -124,8 +160,8 @@ TEST_F(OutputTest, PrintDialogChoosesPrinterCopiesAndPageRange) {
     ASSERT_TRUE(printDialog(interp));
     EXPECT_EQ(printer().name(), "Alpha 4 PS");
     EXPECT_EQ(PagePrnt::PrinterCopies, 2);
-    EXPECT_EQ(interp.pagePrinter->GetFromPage(), 2u);
-    EXPECT_EQ(interp.pagePrinter->GetToPage(), 4u);
+    EXPECT_EQ(interp.pageDocument->GetFromPage(), 2u);
+    EXPECT_EQ(interp.pageDocument->GetToPage(), 4u);
     EXPECT_EQ(interp.geometry.dpiY, 300);
 }
 

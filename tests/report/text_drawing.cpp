@@ -48,7 +48,7 @@ TEST_F(TextDrawing, TextNeverFillsItsBackground) {
 }
 
 TEST_F(TextDrawing, BaselineAlignmentDrawsFourFifthsOfALineBelowTheTop) {
-    interp.position.textAlign = "B";
+    interp.position.textAlign = TextAlign::Baseline;
     interp.geometry.lineHeight = 85;
     interp.position.currentY = 1000;
     run("base");
@@ -57,15 +57,15 @@ TEST_F(TextDrawing, BaselineAlignmentDrawsFourFifthsOfALineBelowTheTop) {
 }
 
 TEST_F(TextDrawing, PendingAlignmentPlacesTheLeftEdge) {
-    struct Case { char mode; int target, start; const char* text; bool more; double x; } cases[] = {
-        {'R', 3000, 0, "right", false, 3000 - 5 * 60},
-        {'R', 120, 0, "too wide", false, 120 - 8 * 60},     // starts left of the page origin
-        {'C', 1300, 100, "abc", false, 600 + (1200 - 180) / 2},  // centred in alignStart..target from x
-        {'C', 200, 100, "abc", false, 600},                 // wider than the range: at x
-        {'D', 3000, 0, "1,234.50", false, 3000 - 6 * 60},   // the point's right edge on the target
-        {'D', 3000, 0, "12", false, 3000 - 2 * 60},         // no separator: the text's right edge
-        {'D', 3000, 0, "12,5", false, 3000 - 3 * 60},
-        {'J', 3000, 0, "  trimmed  ", false, 600},          // justified: leading blanks dropped
+    struct Case { AlignMode mode; int target, start; const char* text; bool more; double x; } cases[] = {
+        {AlignMode::Right, 3000, 0, "right", false, 3000 - 5 * 60},
+        {AlignMode::Right, 120, 0, "too wide", false, 120 - 8 * 60},     // starts left of the page origin
+        {AlignMode::Center, 1300, 100, "abc", false, 600 + (1200 - 180) / 2},  // centred in alignStart..target from x
+        {AlignMode::Center, 200, 100, "abc", false, 600},                 // wider than the range: at x
+        {AlignMode::Decimal, 3000, 0, "1,234.50", false, 3000 - 6 * 60},   // the point's right edge on the target
+        {AlignMode::Decimal, 3000, 0, "12", false, 3000 - 2 * 60},         // no separator: the text's right edge
+        {AlignMode::Decimal, 3000, 0, "12,5", false, 3000 - 3 * 60},
+        {AlignMode::Justify, 3000, 0, "  trimmed  ", false, 600},          // justified: leading blanks dropped
     };
     for (const auto& c : cases) {
         interp.position.currentX = 600;
@@ -73,8 +73,8 @@ TEST_F(TextDrawing, PendingAlignmentPlacesTheLeftEdge) {
         interp.position.columnTarget = c.target;
         interp.position.alignStart = c.start;
         run(c.text, c.more);
-        EXPECT_EQ(last().x, c.x) << c.mode << " " << c.text;
-        EXPECT_EQ(interp.position.alignMode, ' ') << "an alignment applies to one drawing outside frames";
+        EXPECT_EQ(last().x, c.x) << int(c.mode) << " " << c.text;
+        EXPECT_EQ(interp.position.alignMode, AlignMode::None) << "an alignment applies to one drawing outside frames";
         // The position advances by the text as given, not where it was drawn.
         EXPECT_EQ(interp.position.currentX, 600 + 60 * int(std::string(c.text).size())) << c.text;
     }
@@ -82,7 +82,7 @@ TEST_F(TextDrawing, PendingAlignmentPlacesTheLeftEdge) {
 
 TEST_F(TextDrawing, JustifiedTextSpreadsOverItsBlanksWhenTheLineGoesOn) {
     interp.position.currentX = 0;
-    interp.position.alignMode = 'J';
+    interp.position.alignMode = AlignMode::Justify;
     interp.position.columnTarget = 1000;
     run(" aa bb cc ", true);  // trimmed "aa bb cc": 480 dots, 520 to spread over 2 blanks
     auto all = items();
@@ -99,7 +99,7 @@ TEST_F(TextDrawing, JustifiedTextSpreadsOverItsBlanksWhenTheLineGoesOn) {
 
 TEST_F(TextDrawing, JustifiedSpreadGivesTheRemainderToTheFirstBlanks) {
     interp.position.currentX = 0;
-    interp.position.alignMode = 'J';
+    interp.position.alignMode = AlignMode::Justify;
     interp.position.columnTarget = 481;  // "a b c d": 420 dots, 61 over 3 blanks: 21, 20, 20
     run("a b c d", true);
     auto all = items();
@@ -110,7 +110,7 @@ TEST_F(TextDrawing, JustifiedSpreadGivesTheRemainderToTheFirstBlanks) {
 }
 
 TEST_F(TextDrawing, JustifiedTextEndingItsLineIsNotSpread) {
-    interp.position.alignMode = 'J';
+    interp.position.alignMode = AlignMode::Justify;
     interp.position.columnTarget = 3000;
     run("aa bb", false);
     auto all = items();

@@ -100,7 +100,7 @@ TEST_F(TextMeasures, TruncateShortensTheTextFromItsEnd) {
 }
 
 TEST_F(TextMeasures, WidthsInMillimetresAfterUnitsMm) {
-    interp.geometry.unitsMode = 'M';
+    interp.geometry.unitsMode = LengthUnit::Millimetres;
     ASSERT_TRUE(tag("WIDTH25.4=Hello World"));  // one inch
     EXPECT_EQ(last().bytes, "Hello ");
     ASSERT_TRUE(tag("TRUNCATE12.7=Hello World"));
@@ -115,7 +115,7 @@ TEST_F(TextMeasures, WidthWithoutANumberIsRefused) {
 }
 
 TEST_F(TextMeasures, WidthFollowsTheBaselineRule) {
-    interp.position.textAlign = "B";
+    interp.position.textAlign = TextAlign::Baseline;
     interp.position.currentY = 1000;
     ASSERT_TRUE(tag("WIDTH1=Hi"));
     EXPECT_EQ(last().y, 1080);

@@ -1,6 +1,7 @@
 // Whole reports through the interpreter: what their font, size, style,
 // colour, character set, measure and alignment tags do to the text on the
-// recorded pages, and the search index the preview reads.
+// recorded pages, when collected alignment runs are drawn, and the search
+// index the preview reads.
 #include "core_run_fixture.h"
 
 #include "platform/font_metrics.h"
@@ -132,6 +133,60 @@ TEST_F(TextReportRun, WidthAndTruncateDrawCutTexts) {
     EXPECT_EQ(all[2].x, 660);
     EXPECT_EQ(all[4].bytes, "Hello ");     // nine characters, cut back to the blank
     EXPECT_EQ(all[5].x, 660 + 300 + 60 + 360);
+}
+
+// ---- collected alignment runs ------------------------------------------------------
+// The probe "<QJ>" puts the run into justified mode, as a JUST tag does, so
+// the text after it is collected.
+
+class CollectedRuns : public TextReportRun {
+protected:
+    void SetUp() override {
+        TextReportRun::SetUp();
+        onProbe = [](Interpreter& i, const std::string& tag) {
+            if (tag == "QJ") i.position.alignMode = AlignMode::Justify;
+        };
+    }
+    // The collected runs waiting each time a tag reached the handlers of
+    // its first character.
+    static inline std::vector<std::size_t> waiting;
+    static TagResult countWaiting(Interpreter& i, const std::string&) {
+        waiting.push_back(i.partLines.size());
+        return TagResult::NotMine;
+    }
+};
+
+TEST_F(CollectedRuns, AJustifiedLineKeepsCollectingAcrossStyleColourFontAndSizeTagsOnly) {
+    struct Case {
+        const char* tag;
+        bool keepsCollecting;
+    };
+    const Case cases[] = {
+        {"B", true},           {"/B", true},         {"I", true},         {"U", true},
+        {"K", true},           {"/K", true},         {"FGCOLOR=RED", true}, {"FArial", true},
+        {"P14", true},         {"P", true},          {"FAX-NUMBER=1", false}, {"FROM", false},
+        {"FILLRECT", false},   {"FRAME#A", false},   {"PEN", false},      {"P1X", false},
+        {"CPI=12", false},     {"CHARSET=GREEK", false}, {"/ANGLE", false}, {"LPI=8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const int id = registerHandler({c.tag[0], 0, &CollectedRuns::countWaiting, "counts the waiting runs"});
+        waiting.clear();
+        run(std::string("<QJ>aa<") + c.tag + ">bb\r\n");
+        unregisterHandler(id);
+        ASSERT_EQ(waiting.size(), 1u);
+        EXPECT_EQ(waiting.back(), c.keepsCollecting ? 1u : 0u);
+        EXPECT_TRUE(interp.partLines.empty());  // nothing is left at the end of the line
+    }
+}
+
+TEST_F(CollectedRuns, AnATagDrawsTheCollectedRunsBeforeItActs) {
+    // "<B>" keeps the line collecting, so the runs still wait when ANGLE=
+    // comes; they are drawn before the rotation starts.
+    run("<QJ>aa<B><ANGLE=90>bb\r\n");
+    EXPECT_EQ(item("aa").font.escapement, 0);
+    EXPECT_TRUE(item("aa").font.bold);
+    EXPECT_EQ(item("bb").font.escapement, 900);
 }
 
 TEST_F(TextReportRun, TheSearchIndexRecordsEveryRunForThePreview) {

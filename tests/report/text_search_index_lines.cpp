@@ -77,7 +77,7 @@ TEST_F(SearchIndexLines, AFontLineStandsBeforeTheFirstTextOfAnotherFont) {
 }
 
 TEST_F(SearchIndexLines, BaselineTextIsIndexedAtItsTop) {
-    interp.position.textAlign = "B";
+    interp.position.textAlign = TextAlign::Baseline;
     at(0, 1000);
     run("base");
     const FontMetrics& fm = fontMetrics(interp.canvas->font());
@@ -86,7 +86,7 @@ TEST_F(SearchIndexLines, BaselineTextIsIndexedAtItsTop) {
 }
 
 TEST_F(SearchIndexLines, AlignedTextIsIndexedWhereItIsDrawn) {
-    interp.position.alignMode = 'R';
+    interp.position.alignMode = AlignMode::Right;
     interp.position.columnTarget = 3000;
     at(0, 0);
     run("12.50");
@@ -104,20 +104,20 @@ TEST_F(SearchIndexLines, TheLinesCarryThePageNumber) {
 }
 
 TEST_F(SearchIndexLines, ABlankRunWritesNothingAndKeepsThePendingAlignment) {
-    interp.position.alignMode = 'R';
+    interp.position.alignMode = AlignMode::Right;
     interp.position.columnTarget = 3000;
     run("   ");
-    EXPECT_EQ(interp.position.alignMode, 'R');
+    EXPECT_EQ(interp.position.alignMode, AlignMode::Right);
     EXPECT_TRUE(interp.searchIndex.isOpen());  // opened at the first drawing all the same
     EXPECT_EQ(contents(), "");
 }
 
 TEST_F(SearchIndexLines, WithoutTheIndexABlankRunEndsThePendingAlignment) {
     interp.output.previewWanted = false;
-    interp.position.alignMode = 'R';
+    interp.position.alignMode = AlignMode::Right;
     interp.position.columnTarget = 3000;
     run("   ");
-    EXPECT_EQ(interp.position.alignMode, ' ');
+    EXPECT_EQ(interp.position.alignMode, AlignMode::None);
 }
 
 TEST_F(SearchIndexLines, NothingIsIndexedWithoutPreviewInDirectOutputOrWithSearchOff) {

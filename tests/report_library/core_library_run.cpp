@@ -81,7 +81,7 @@ TEST_F(ReportRunTest, ExportTagsDivideThePagesIntoSegments) {
     struct Seen {
         std::string pending;
         int start;
-        int format;
+        ExportFormat format;
     };
     std::vector<Seen> seen;
     onProbe = [&](Interpreter& i, const std::string&) {
@@ -92,10 +92,10 @@ TEST_F(ReportRunTest, ExportTagsDivideThePagesIntoSegments) {
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].pending, "C:/img/Part.png");
     EXPECT_EQ(seen[0].start, 2);
-    EXPECT_EQ(seen[0].format, 2);
+    EXPECT_EQ(seen[0].format, ExportFormat::Gray256);
     EXPECT_EQ(seen[1].pending, "b.bmp");
     EXPECT_EQ(seen[1].start, 5);
-    EXPECT_EQ(seen[1].format, 5);
+    EXPECT_EQ(seen[1].format, ExportFormat::TrueColor);
     EXPECT_EQ(seen[2].pending, "");
     EXPECT_EQ(seen[2].start, 0);
     EXPECT_EQ(processState().exportWidth, 800);  // kept for the process

@@ -1,0 +1,116 @@
+#include "phase_run.h"
+
+#include "pageprinter/page_document.h"
+#include "pdf/pdf_writer.h"
+#include "preview/progress_window.h"
+#include "report/interpreter.h"
+#include "report/output.h"
+#include "util/numbers.h"
+
+#include <QApplication>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace lumeck::bench {
+
+namespace {
+
+// The peak resident set of this program since it started (getrusage would
+// also count the bench's, from before the exec).
+long peakKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    throw std::runtime_error("no VmHWM in /proc/self/status");
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+template <class Page>
+concept TellsItsSize = requires(const Page& page) { page.byteSize(); };
+
+// The memory a recorded page takes: Metafile::byteSize() where the engine
+// has it, otherwise what a copy of the page takes on the heap (a copy holds
+// its buffers without spare capacity, as a finished page does).
+template <class Page>
+double recordedBytes(const Page& page) {
+    if constexpr (TellsItsSize<Page>) {
+        return double(page.byteSize());
+    } else {
+        const std::size_t before = heapInUse();
+        const Page copy(page);
+        return double(heapInUse() - before + sizeof copy);
+    }
+}
+
+double meanRecordedBytes(const TPageDocument& pages) {
+    const int count = pages.PageList.Count();
+    if (count == 0) return 0;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) sum += recordedBytes(pages.PageList.Items(i)->Picture);
+    return sum / count;
+}
+
+}  // namespace
+
+const char* recordedPageMeasure() {
+    return TellsItsSize<Metafile> ? "Metafile::byteSize()" : "the heap a copy of the page takes";
+}
+
+int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (zlibLevel > 0) pdf::setCompressionLevel(zlibLevel);
+    const long before = peakKiB();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const double cpuStart = cpuSeconds();
+    Interpreter interp;
+    interp.reportFileName = report;
+    PagePrnt::ReportFileName = report;
+    interp.viewerMode = true;
+    interp.progressFactory = makeRenderProgress;
+    TPageDocument& pages = ensurePageDocument(interp);
+    pages.ShowProgress = true;
+    interp.FillFile();
+    const auto end = Clock::now();
+    const double cpu = cpuSeconds() - cpuStart;
+    const long peak = peakKiB();  // before the pages are measured: a copy of one must not count
+    const double pageBytes = meanRecordedBytes(pages);
+    const double measuring = std::chrono::duration<double>(Clock::now() - end).count();
+    // The numbers are written locale-free: QApplication has set the user's locale.
+    std::cout << "seconds=" << formatDouble(std::chrono::duration<double>(end - start).count())
+              << " cpu_seconds=" << formatDouble(cpu) << " measuring_seconds=" << formatDouble(measuring) << " peak_kib=" << formatInteger(peak)
+              << " before_kib=" << formatInteger(before) << " pages=" << formatInteger(pages.PageList.Count())
+              << " page_bytes=" << formatDouble(pageBytes) << "\n";
+    return 0;
+}
+
+std::map<std::string, double> parseFigures(const std::string& line) {
+    std::map<std::string, double> figures;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos) continue;
+        if (auto value = parseDouble(std::string_view(word).substr(eq + 1))) figures[word.substr(0, eq)] = *value;
+    }
+    return figures;
+}
+
+}  // namespace lumeck::bench
