@@ -5,6 +5,7 @@
 #include "pageprinter/pages.h"
 #include "platform/messages.h"
 #include "printers/printers.h"
+#include "printers/virtual_printers.h"
 #include "report/interpreter.h"
 #include "report/output.h"
 
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace lumeck::fuzz {
@@ -97,7 +99,85 @@ int countJobs(const fs::path& folder) {
     return jobs;
 }
 
+// The processor time of the calling thread, in seconds.
+double threadSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// What a printer says when the run's print budget is used up: a printer
+// error like a full printer's, so the run ends the way it ends on one.
+class PrintBudgetUsedUp : public PrinterError {
+public:
+    PrintBudgetUsedUp() : PrinterError("The fuzzing printers' budget for this report is used up.") {}
+};
+
+// A job of a virtual printer that refuses every page begun after the
+// budget is used up.
+class BudgetedJob : public PrintJobSink {
+public:
+    BudgetedJob(std::unique_ptr<PrintJobSink> job, const PrintBudget& budget)
+        : job_(std::move(job)), budget_(budget) {}
+    Canvas& beginPage(const DeviceMode& mode) override {
+        if (budget_.usedUp()) throw PrintBudgetUsedUp();
+        return job_->beginPage(mode);
+    }
+    void endPage() override { job_->endPage(); }
+    void rawData(std::string_view bytes) override { job_->rawData(bytes); }
+    void end() override { job_->end(); }
+    void abort() override { job_->abort(); }
+
+private:
+    std::unique_ptr<PrintJobSink> job_;
+    const PrintBudget& budget_;
+};
+
+class BudgetedPrinter : public PrinterDevice {
+public:
+    BudgetedPrinter(std::shared_ptr<PrinterDevice> printer, const PrintBudget& budget)
+        : printer_(std::move(printer)), budget_(budget) {}
+    const PrinterCaps& caps() const override { return printer_->caps(); }
+    std::unique_ptr<PrintJobSink> startJob(const std::string& title, const DeviceMode& mode) override {
+        if (budget_.usedUp()) throw PrintBudgetUsedUp();
+        return std::make_unique<BudgetedJob>(printer_->startJob(title, mode), budget_);
+    }
+
+private:
+    std::shared_ptr<PrinterDevice> printer_;
+    const PrintBudget& budget_;
+};
+
+// The virtual printers of the INI file, each behind a BudgetedPrinter.
+class BudgetedPrinterSystem : public PrinterSystem {
+public:
+    BudgetedPrinterSystem(std::string iniPath, const PrintBudget& budget)
+        : printers_(std::move(iniPath)), budget_(budget) {}
+    const std::vector<std::shared_ptr<PrinterDevice>>& printers() override {
+        const auto& list = printers_.printers();
+        if (list != wrappedFrom_) {
+            wrappedFrom_ = list;
+            wrapped_.clear();
+            for (const auto& p : list) wrapped_.push_back(std::make_shared<BudgetedPrinter>(p, budget_));
+        }
+        return wrapped_;
+    }
+    std::string defaultPrinterEntry() override { return printers_.defaultPrinterEntry(); }
+    bool setDefaultPrinter(const std::string& name) override { return printers_.setDefaultPrinter(name); }
+    void reload() override { printers_.reload(); }
+
+private:
+    VirtualPrinterSystem printers_;
+    const PrintBudget& budget_;
+    std::vector<std::shared_ptr<PrinterDevice>> wrappedFrom_;
+    std::vector<std::shared_ptr<PrinterDevice>> wrapped_;
+};
+
 }  // namespace
+
+void PrintBudget::start() { start_ = threadSeconds(); }
+
+bool PrintBudget::usedUp() const { return threadSeconds() - start_ > seconds_; }
 
 InputFiles splitInput(std::string_view input) {
     InputFiles files;
@@ -120,7 +200,7 @@ InputFiles splitInput(std::string_view input) {
     return files;
 }
 
-ReportRunner::ReportRunner() {
+ReportRunner::ReportRunner(double printSeconds) : budget_(printSeconds) {
     std::string pattern = (fs::temp_directory_path() / "lumeck-reports-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a folder for the report runs");
     root_ = pattern;
@@ -136,7 +216,7 @@ ReportRunner::ReportRunner() {
     // Temporary files of a run (a PDF to show, a crash report) land in the
     // run folder and go with it.
     ::setenv("TMPDIR", runFolder_.c_str(), 1);
-    setPrinterSystem(nullptr);
+    setPrinterSystem(std::make_unique<BudgetedPrinterSystem>((root_ / "printers.ini").string(), budget_));
     setMessageHandler([](const MessageRequest&) { return MsgAnswer{}; });
 }
 
@@ -177,6 +257,7 @@ RunOutcome ReportRunner::run(std::string_view input) {
     for (const auto& [name, bytes] : files.others) writeFile(runFolder_ / name, bytes);
 
     RunOutcome outcome;
+    budget_.start();
     Interpreter interp;
     interp.reportFileName = report.string();
     PagePrnt::ReportFileName = interp.reportFileName;
@@ -187,6 +268,8 @@ RunOutcome ReportRunner::run(std::string_view input) {
         interp.FillFile();
     } catch (const ReportRunError& e) {
         outcome.runError = e.what();
+    } catch (const PrintBudgetUsedUp&) {
+        outcome.printBudgetUsedUp = true;
     }
     const TPageDocument& pages = *interp.pageDocument;
     for (int n = 1; n <= pages.GetPageCount(); ++n) {

@@ -44,23 +44,45 @@ struct RunOutcome {
     std::vector<std::string> pageTexts;
     // Print jobs the virtual printers wrote.
     int jobs = 0;
+    // The printers refused a page: the run's print budget was used up.
+    bool printBudgetUsedUp = false;
+};
+
+// The processor time a run may spend before its printers refuse the next
+// job or page. Printing is the part of a run whose cost grows with what the
+// report asks for rather than with its size (pages times copies, a job a
+// copy when the tray changes): 500 copies of a page of 60 KB take over ten
+// seconds under the sanitizers, and a fuzzer must tell that from a hang.
+class PrintBudget {
+public:
+    explicit PrintBudget(double seconds) : seconds_(seconds) {}
+    // The run starts now.
+    void start();
+    // True when the calling thread has spent more than the budget since.
+    bool usedUp() const;
+
+private:
+    double seconds_;
+    double start_ = 0;
 };
 
 // One folder of the runner's own in the temporary folder, holding the
 // printers' INI file, their output folder and the run folder. While the
 // runner lives, the run folder is the temporary folder of the process, the
-// INI file is the printer system and messages answer by themselves without
-// a word; the destructor puts all of it back and removes the folder. While
+// INI file's printers are the printer system (behind the print budget) and
+// messages answer by themselves without a word; the destructor puts all of it back and removes the folder. While
 // a report runs, the run folder is the current folder.
 class ReportRunner {
 public:
-    ReportRunner();
+    // printSeconds is each run's print budget.
+    explicit ReportRunner(double printSeconds = 2.0);
     ~ReportRunner();
     ReportRunner(const ReportRunner&) = delete;
     ReportRunner& operator=(const ReportRunner&) = delete;
 
     // Runs the input as a report. Every file the run made is removed
-    // afterwards. Any error other than a run error propagates.
+    // afterwards. Any error other than a run error or the printers' refusal
+    // at the end of the budget propagates.
     RunOutcome run(std::string_view input);
 
     const std::filesystem::path& folder() const { return root_; }
@@ -70,6 +92,7 @@ public:
 private:
     void removeRunFiles() const;
 
+    PrintBudget budget_;
     std::filesystem::path root_;
     std::filesystem::path runFolder_;
     std::filesystem::path outFolder_;

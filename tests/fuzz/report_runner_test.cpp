@@ -70,6 +70,7 @@ TEST(ReportRunner, RunsTheReportWithItsFilesAndRemovesWhatTheRunMade) {
         for (const Case& c : cases) {
             const RunOutcome outcome = runner.run(c.input);
             EXPECT_EQ(outcome.runError, "") << c.input;
+            EXPECT_FALSE(outcome.printBudgetUsedUp) << c.input;
             EXPECT_EQ(outcome.pageTexts, c.pages) << c.input;
             EXPECT_EQ(outcome.jobs, c.jobs) << c.input;
             EXPECT_TRUE(runner.clean()) << c.input;
@@ -78,6 +79,21 @@ TEST(ReportRunner, RunsTheReportWithItsFilesAndRemovesWhatTheRunMade) {
     }
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST(ReportRunner, PrintersRefuseJobsAndPagesOnceTheBudgetIsUsedUp) {
+    ReportRunner runner(0.0);
+    for (const char* input : {"one\ftwo", "<PRINT=DIRECT>one\ftwo"}) {
+        const RunOutcome outcome = runner.run(input);
+        EXPECT_TRUE(outcome.printBudgetUsedUp) << input;
+        EXPECT_EQ(outcome.runError, "") << input;
+        EXPECT_EQ(outcome.jobs, 0) << input;
+        EXPECT_TRUE(runner.clean()) << input;
+    }
+    // A run that prints nothing is not refused anything.
+    const RunOutcome recorded = runner.run("<PRINT=NO>one\ftwo");
+    EXPECT_FALSE(recorded.printBudgetUsedUp);
+    EXPECT_EQ(recorded.pageTexts, (std::vector<std::string>{"one", "two"}));
 }
 
 // ---- the corpus -------------------------------------------------------------------
