@@ -81,9 +81,10 @@ int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const double cpuStart = cpuSeconds();
-    Interpreter interp;
+    EngineContext context(HostCapabilities::viewer());
+    Interpreter interp(context);
     interp.reportFileName = report;
-    PagePrnt::ReportFileName = report;
+    context.pagePrnt.ReportFileName = report;
     interp.viewerMode = true;
     interp.progressFactory = makeRenderProgress;
     TPageDocument& pages = ensurePageDocument(interp);

@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
     if (noDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
     crash::install();
     QApplication app(argc, argv);
-    ensureDefaultPrinter();
+    // What the program's engine keeps: its printer object, the page
+    // printer's shared values, and what it does as the viewer.
+    EngineContext context(HostCapabilities::viewer());
+    ensureDefaultPrinter(context.printer);
 
     const std::vector<std::string> params(argv + 1, argv + argc);
     if (params.empty()) {
@@ -67,9 +70,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Interpreter interp;
+    Interpreter interp(context);
     interp.reportFileName = report;
-    PagePrnt::ReportFileName = report;
+    context.pagePrnt.ReportFileName = report;
     interp.viewerMode = true;
     interp.forcePreview = forcePreview;
     interp.progressFactory = makeRenderProgress;

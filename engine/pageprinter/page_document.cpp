@@ -36,7 +36,8 @@ int fontHeightFor(double points, int dpi) {
 
 // ---- construction -----------------------------------------------------------
 
-TPageDocument::TPageDocument() : progress_(makePrintProgressDialog([this] { CancelClick(); })) {
+TPageDocument::TPageDocument(EngineContext& context)
+    : ctx_(context), progress_(makePrintProgressDialog([this] { CancelClick(); })) {
     font_ = Font{};
     font_.name = "Courier New";
     font_.size = 10;
@@ -177,7 +178,7 @@ void TPageDocument::RefreshPrinter() {
 
 void TPageDocument::SetCanvasResolution() {
     const int dpiY = printerDpiY();
-    PagePrnt::CanvasPixelsPerInch = dpiY;
+    ctx_.pagePrnt.CanvasPixelsPerInch = dpiY;
     applyCanvasFont(dpiY);
 }
 

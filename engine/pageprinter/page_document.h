@@ -1,7 +1,7 @@
 // TPageDocument: the recorded document, with no widget. A report run opens
 // it (BeginDoc), draws each page on GetPageCanvas(), starts the next page
 // with NewPage and closes it with EndDoc; pages are metafiles in dots of the
-// current printer (printer() of printers.h), kept with their orientation,
+// program's printer object (its engine context), kept with their orientation,
 // tray, raw data and sensitive areas. Print sends a range of them to the
 // printer. The library and the control print from a document alone; a
 // widget that shows one (TPagePrinter, page_printer.h) follows its changes
@@ -13,6 +13,7 @@
 // 210 x 297 mm.
 #pragma once
 
+#include "engine_context.h"
 #include "pages.h"
 #include "page_printer_state.h"
 #include "print_plan.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumeck {
@@ -71,8 +73,10 @@ protected:
 
 class TPageDocument {
 public:
-    // Sets the printer to portrait and opens the scratch page.
-    TPageDocument();
+    // A document of the program whose context is given: it records for and
+    // prints on the context's printer object, with its shared page-printer
+    // values. Sets the printer to portrait and opens the scratch page.
+    explicit TPageDocument(EngineContext& context);
     ~TPageDocument();
     TPageDocument(const TPageDocument&) = delete;
     TPageDocument& operator=(const TPageDocument&) = delete;
@@ -163,7 +167,7 @@ public:
     bool Print();
     void sendPageEscape(int page);
     void setPaperBin(int bin);
-    void ApplyDuplex(const std::string& value);
+    void ApplyDuplex(DuplexMode request);
     bool isDuplexOn() const;
     // The progress of a print: shown (and created on first use) unless
     // ShowProgress is off; status FinishMarker closes it.
@@ -178,7 +182,8 @@ public:
     void AddObserver(TPageDocumentObserver* observer);
     void RemoveObserver(TPageDocumentObserver* observer);
 
-    // ---- the printer, for views -------------------------------------------
+    // ---- the program's context, for views ----------------------------------
+    EngineContext& Context() const { return ctx_; }
     bool hasPrinter() const;
     int printerDpiX() const;  // 300 without printer or resolution
     int printerDpiY() const;
@@ -191,7 +196,7 @@ public:
     bool ScratchPage = false;
     bool Recording = false;
     std::uint8_t LastOrientation = poPortrait;
-    std::string Duplex;  // "NO", "V", "H" or empty
+    DuplexMode Duplex = DuplexMode::None;
     bool CancelRequested = false;
 
     bool AbortOnCancel = false;
@@ -201,6 +206,7 @@ public:
 
 private:
     enum Side { Top, Bottom, Left, Right };
+    Printer& printer() const { return ctx_.printer; }
     void setMargin(Side side, double value, bool refuseWhileRecording);
     void StartPage();
     void applyCanvasFont();
@@ -223,6 +229,7 @@ private:
     void drawPage(int page);
     void readOutputOffset();
 
+    EngineContext& ctx_;
     std::unique_ptr<TPrintPage> scratch_;
     std::unique_ptr<MetafileCanvas> pageCanvas_;
     std::unique_ptr<TPrintProgress> progress_;

@@ -31,11 +31,14 @@ int roundToInt(double v) { return int(roundHalfEven(v)); }
 
 // ---- construction -----------------------------------------------------------
 
-TPagePrinter::TPagePrinter(QWidget* parent) : TPagePrinter(nullptr, parent) {}
+TPagePrinter::TPagePrinter(EngineContext& context, QWidget* parent)
+    : TPagePrinter(std::make_shared<TPageDocument>(context), parent) {
+    ownsDocument_ = true;
+}
 
 TPagePrinter::TPagePrinter(std::shared_ptr<TPageDocument> document, QWidget* parent)
     : QScrollArea(parent),
-      document_(document ? document : std::make_shared<TPageDocument>()),
+      document_(std::move(document)),
       PageList(document_->PageList),
       PageNumber(document_->PageNumber),
       CurrentPage(document_->CurrentPage),
@@ -48,7 +51,6 @@ TPagePrinter::TPagePrinter(std::shared_ptr<TPageDocument> document, QWidget* par
       ShowProgress(document_->ShowProgress),
       ShowCancel(document_->ShowCancel),
       ProgressMessage(document_->ProgressMessage) {
-    ownsDocument_ = !document;
     surface_ = new PreviewSurface(this);
     setWidget(surface_);
     setWidgetResizable(false);
@@ -165,7 +167,7 @@ int TPagePrinter::GetPageExtent(Axis axis) const {
         const double size = mm ? (horizontal ? 210 : 297) : (horizontal ? 8.5 : 11);
         return roundToInt(UnitsToScreen(axis, size) * double(zoomPercent_) / 100.0);
     }
-    const PageMetrics m = printer().metrics();
+    const PageMetrics m = document_->Context().printer.metrics();
     const double physical = horizontal ? m.physicalWidth : m.physicalHeight;
     return roundToInt(physical * double(zoomPercent_) / GetDeviceRatio(axis) / 100.0);
 }

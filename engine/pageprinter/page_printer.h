@@ -45,8 +45,8 @@ class TPagePrinter : public QScrollArea, private TPageDocumentObserver {
     std::shared_ptr<TPageDocument> document_;
 
 public:
-    // A widget with a document of its own.
-    explicit TPagePrinter(QWidget* parent = nullptr);
+    // A widget with a document of its own, in the program's context.
+    explicit TPagePrinter(EngineContext& context, QWidget* parent = nullptr);
     // A widget that shows the given document.
     explicit TPagePrinter(std::shared_ptr<TPageDocument> document, QWidget* parent = nullptr);
     ~TPagePrinter() override;
@@ -122,7 +122,7 @@ public:
     bool Print() { return document_->Print(); }
     void sendPageEscape(int page) { document_->sendPageEscape(page); }
     void setPaperBin(int bin) { document_->setPaperBin(bin); }
-    void ApplyDuplex(const std::string& value) { document_->ApplyDuplex(value); }
+    void ApplyDuplex(DuplexMode request) { document_->ApplyDuplex(request); }
     bool isDuplexOn() const { return document_->isDuplexOn(); }
     void UpdateProgress(const std::string& status, unsigned pageNo, unsigned fromPage, unsigned toPage) {
         document_->UpdateProgress(status, pageNo, fromPage, toPage);
@@ -143,7 +143,7 @@ public:
     // Shows page n (the document's page number); EPagePrinter when n is
     // outside 1..count while pages exist.
     void SetPageNumber(unsigned n) { document_->SetPageNumber(n); }
-    Point GetPageOrigin() const { return PagePrnt::PageOrigin; }
+    Point GetPageOrigin() const { return document_->Context().pagePrnt.PageOrigin; }
     unsigned GetShadowOffset() const { return shadowOffset_; }
     void SetShadowOffset(unsigned value);
     QWidget* Surface() const { return surface_; }
@@ -163,7 +163,7 @@ public:
     bool& ScratchPage;
     bool& Recording;
     std::uint8_t& LastOrientation;
-    std::string& Duplex;
+    DuplexMode& Duplex;
     bool& CancelRequested;
     bool& AbortOnCancel;
     bool& ShowProgress;

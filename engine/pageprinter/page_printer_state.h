@@ -1,9 +1,10 @@
-// The process-wide values of the page-printer unit: what the report
-// interpreter hands over for printing (raw printer data and paper tray per
-// page, copies, resolutions and offsets, the report path) and the texts of
-// the print progress dialog that the message file may replace. They are
-// shared by every TPagePrinter of the process and by the interpreter, which
-// resets the run-related ones at the start of each run.
+// The shared values of the page-printer unit: what the report interpreter
+// hands over for printing (raw printer data and paper tray per page, copies,
+// resolutions and offsets, the report path) and the texts of the print
+// progress dialog that the message file may replace. One set lives in the
+// engine context of a program (engine_context.h); every document and widget
+// of the program and its interpreter share it, and the interpreter resets
+// the run-related ones at the start of each run.
 #pragma once
 
 #include "platform/geometry.h"
@@ -46,38 +47,49 @@ struct AxisPair {
     friend bool operator==(const AxisPair&, const AxisPair&) = default;
 };
 
-namespace PagePrnt {
+struct PagePrntState {
+    std::string ReportFileName;
+    // Raw printer data per page, bytes as the report gave them.
+    PageTable<std::string> PageEscapes;
+    // Paper tray per page; 0 = no tray.
+    PageTable<std::uint16_t> PageBins;
+    // Copies the printer driver makes when UsePrinterCopies allows it.
+    int PrinterCopies = 1;
+    bool UsePrinterCopies = false;
+    bool ReadOnlyFields = false;
+    // The resolution the pages were recorded for, and the one they are printed at.
+    AxisPair RecordResolution;
+    AxisPair OutputResolution;
+    // The unprintable offsets of the recording and of the output printer.
+    AxisPair RecordOffset;
+    AxisPair OutputOffset;
+    // Top-left corner of the page frame at the last paint.
+    Point PageOrigin;
+    int CanvasPixelsPerInch = 0;
 
-extern std::string ReportFileName;
-// Raw printer data per page, bytes as the report gave them.
-extern PageTable<std::string> PageEscapes;
-// Paper tray per page; 0 = no tray.
-extern PageTable<std::uint16_t> PageBins;
-// Copies the printer driver makes when UsePrinterCopies allows it.
-extern int PrinterCopies;
-extern bool UsePrinterCopies;
-extern bool ReadOnlyFields;
-// The resolution the pages were recorded for, and the one they are printed at.
-extern AxisPair RecordResolution;
-extern AxisPair OutputResolution;
-// The unprintable offsets of the recording and of the output printer.
-extern AxisPair RecordOffset;
-extern AxisPair OutputOffset;
-// Top-left corner of the page frame at the last paint.
-extern Point PageOrigin;
-extern int CanvasPixelsPerInch;
+    std::string FinishMarker = "<FINISH>";
+    std::string SendingPagesText = "Sending Pages To Printer";
+    std::string PrintingCancelledText = "Printing cancelled.";
+    std::string CancelText = "Cancel";
+    std::string PageText = "Page";
+    std::string OfText = "of";
 
-extern std::string FinishMarker;
-extern std::string SendingPagesText;
-extern std::string PrintingCancelledText;
-extern std::string CancelText;
-extern std::string PageText;
-extern std::string OfText;
+    // Every value back to its initial one.
+    void resetAll() { *this = PagePrntState{}; }
+};
 
-// Every variable back to its initial value.
-void resetAll();
+// A duplex request of a report or a dialog, as the document keeps it.
+enum class DuplexMode : std::uint8_t {
+    None,        // no request
+    Simplex,     // one side ("NO")
+    Vertical,    // both sides, bound on the long edge ("V...")
+    Horizontal,  // both sides, bound on the short edge ("H...")
+    AsDriver,    // another word: the duplex field is marked, its value stays the printer's
+};
 
-}  // namespace PagePrnt
+// The request a report's word makes: "NO" Simplex, a word beginning with
+// "V" Vertical, with "H" Horizontal, an empty word None, any other AsDriver.
+DuplexMode duplexModeOf(std::string_view word);
 
 // The text up to and including its last character that is a blank, a
 // control character (code 32 or below) or a hyphen, searching from the end;

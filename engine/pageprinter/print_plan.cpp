@@ -139,11 +139,4 @@ void walkPrintJob(const std::vector<PlanPage>& pages, const PrintJob& job,
     add(K::EndJob);
 }
 
-PrintPlan planPrintJob(const std::vector<PlanPage>& pages, const PlanSettings& settings) {
-    PrintPlan plan;
-    static_cast<PrintJob&>(plan) = resolvePrintJob(pages, settings);
-    walkPrintJob(pages, plan, [&](const PrintStep& s) { plan.steps.push_back(s); });
-    return plan;
-}
-
 }  // namespace lumeck

@@ -66,11 +66,6 @@ struct PrintJob {
     bool duplex = false;
 };
 
-// A job with its steps stored, for looking at a whole plan at once.
-struct PrintPlan : PrintJob {
-    std::vector<PrintStep> steps;  // empty when there are no pages
-};
-
 // pages[0] is page 1.
 PrintJob resolvePrintJob(const std::vector<PlanPage>& pages, const PlanSettings& settings);
 
@@ -78,8 +73,5 @@ PrintJob resolvePrintJob(const std::vector<PlanPage>& pages, const PlanSettings&
 // exception from `step` ends the walk. Nothing is walked without pages.
 void walkPrintJob(const std::vector<PlanPage>& pages, const PrintJob& job,
                   const std::function<void(const PrintStep&)>& step);
-
-// The job with all its steps, as walkPrintJob hands them out.
-PrintPlan planPrintJob(const std::vector<PlanPage>& pages, const PlanSettings& settings);
 
 }  // namespace lumeck

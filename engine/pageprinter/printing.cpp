@@ -21,7 +21,7 @@ constexpr std::size_t MaxPassThroughBytes = 65535;
 // ---- printer settings ----------------------------------------------------------
 
 void TPageDocument::sendPageEscape(int page) {
-    const std::string& data = PagePrnt::PageEscapes[page];
+    const std::string& data = ctx_.pagePrnt.PageEscapes[page];
     Printer& p = printer();
     if (data.empty() || !p.printing()) return;
     for (std::size_t at = 0; at < data.size(); at += MaxPassThroughBytes)
@@ -36,25 +36,23 @@ void TPageDocument::setPaperBin(int bin) {
     p.applyDeviceMode();
 }
 
-void TPageDocument::ApplyDuplex(const std::string& value) {
-    if (value.empty()) {
-        Duplex.clear();
+void TPageDocument::ApplyDuplex(DuplexMode request) {
+    if (request == DuplexMode::None) {
+        Duplex = DuplexMode::None;
         return;
     }
     if (!hasPrinter()) return;
     Printer& p = printer();
     DeviceMode& mode = p.deviceMode();
     mode.fields |= dm::Duplex;
-    if (value == "NO") {
-        mode.duplex = dm::DuplexSimplex;
-        Duplex = "NO";
-    } else if (value.front() == 'V') {
-        mode.duplex = dm::DuplexVertical;
-        Duplex = "V";
-    } else if (value.front() == 'H') {
-        mode.duplex = dm::DuplexHorizontal;
-        Duplex = "H";
+    switch (request) {
+    case DuplexMode::Simplex: mode.duplex = dm::DuplexSimplex; break;
+    case DuplexMode::Vertical: mode.duplex = dm::DuplexVertical; break;
+    case DuplexMode::Horizontal: mode.duplex = dm::DuplexHorizontal; break;
+    case DuplexMode::None:
+    case DuplexMode::AsDriver: break;
     }
+    if (request != DuplexMode::AsDriver) Duplex = request;
     p.applyDeviceMode();
 }
 
@@ -72,17 +70,17 @@ void TPageDocument::SetPrintProgress(std::unique_ptr<TPrintProgress> progress) {
 void TPageDocument::UpdateProgress(const std::string& status, unsigned pageNo, unsigned fromPage,
                                    unsigned toPage) {
     if (!progress_) return;
-    if (!ShowProgress || status == PagePrnt::FinishMarker) {
+    if (!ShowProgress || status == ctx_.pagePrnt.FinishMarker) {
         progress_->finish();
         return;
     }
     PrintProgressStep step;
     step.title = GetTitle();
-    step.status = status.empty() ? PagePrnt::SendingPagesText : status;
+    step.status = status.empty() ? ctx_.pagePrnt.SendingPagesText : status;
     step.maximum = int(copies_) * (int(toPage) - int(fromPage) + 1);
-    step.pageLabel = progressPageLabel(PagePrnt::PageText, PagePrnt::OfText, pageNo, fromPage, toPage, copies_);
+    step.pageLabel = progressPageLabel(ctx_.pagePrnt.PageText, ctx_.pagePrnt.OfText, pageNo, fromPage, toPage, copies_);
     step.showCancel = ShowCancel;
-    step.cancelText = PagePrnt::CancelText;
+    step.cancelText = ctx_.pagePrnt.CancelText;
     progress_->step(step);
 }
 
@@ -92,14 +90,14 @@ std::vector<PlanPage> TPageDocument::planPages() const {
     std::vector<PlanPage> pages;
     pages.reserve(std::size_t(PageList.Count()));
     for (int i = 0; i < PageList.Count(); ++i)
-        pages.push_back({PageList.Items(i)->Orientation, PagePrnt::PageBins[i + 1],
-                         !PagePrnt::PageEscapes[i + 1].empty()});
+        pages.push_back({PageList.Items(i)->Orientation, ctx_.pagePrnt.PageBins[i + 1],
+                         !ctx_.pagePrnt.PageEscapes[i + 1].empty()});
     return pages;
 }
 
 void TPageDocument::readOutputOffset() {
     const PageMetrics m = printer().metrics();
-    PagePrnt::OutputOffset = {m.offsetX, m.offsetY};
+    ctx_.pagePrnt.OutputOffset = {m.offsetX, m.offsetY};
 }
 
 bool TPageDocument::Print() {
@@ -113,7 +111,7 @@ bool TPageDocument::Print() {
     } done{*this};
     notify([](TPageDocumentObserver& o) { o.printStarted(); });
     bool result = true;
-    if (!Duplex.empty()) ApplyDuplex(Duplex);
+    if (Duplex != DuplexMode::None) ApplyDuplex(Duplex);
     if (Recording) EndDoc();
     if (hasPrinter()) readOutputOffset();
     const bool jobDuplex = isDuplexOn();
@@ -125,12 +123,12 @@ bool TPageDocument::Print() {
         settings.copies = copies_;
         settings.collate = collate_;
         settings.duplex = jobDuplex;
-        settings.usePrinterCopies = PagePrnt::UsePrinterCopies;
+        settings.usePrinterCopies = ctx_.pagePrnt.UsePrinterCopies;
         settings.driverCanCopy = hasPrinter() && p.caps() && p.caps()->copies;
-        settings.printerCopies = PagePrnt::PrinterCopies;
+        settings.printerCopies = ctx_.pagePrnt.PrinterCopies;
         const std::vector<PlanPage> pages = planPages();
         const PrintJob job = resolvePrintJob(pages, settings);
-        if (job.clearUsePrinterCopies) PagePrnt::UsePrinterCopies = false;
+        if (job.clearUsePrinterCopies) ctx_.pagePrnt.UsePrinterCopies = false;
 
         const int savedCopies = p.copies();
         p.setCopies(job.driverCopies);
@@ -142,12 +140,12 @@ bool TPageDocument::Print() {
         } catch (...) {
             // Nothing is left half-sent: the job is given up, the progress
             // closed and the copy count restored before the error goes on.
-            UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
+            UpdateProgress(ctx_.pagePrnt.FinishMarker, 0, 0, 0);
             if (p.printing()) p.abort();
             p.setCopies(savedCopies);
             throw;
         }
-        UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
+        UpdateProgress(ctx_.pagePrnt.FinishMarker, 0, 0, 0);
         if (!result && p.printing()) {
             if (AbortOnCancel)
                 p.abort();
@@ -187,7 +185,7 @@ void TPageDocument::beginJob(int bin, std::uint8_t orientation) {
 
 void TPageDocument::checkStep(int page, int from, int to) {
     if (ShowProgress && ShowCancel) QCoreApplication::processEvents();
-    if (CancelRequested) throw ECancelPrinting(PagePrnt::PrintingCancelledText);
+    if (CancelRequested) throw ECancelPrinting(ctx_.pagePrnt.PrintingCancelledText);
     UpdateProgress(ProgressMessage, unsigned(page), unsigned(from), unsigned(to));
 }
 
@@ -203,8 +201,8 @@ void TPageDocument::switchOrientation(std::uint8_t orientation) {
 void TPageDocument::drawPage(int pageNo) {
     TPrintPage& page = *GetPage(pageNo);
     Canvas& canvas = printer().canvas();
-    const AxisPair rec = PagePrnt::RecordResolution;
-    const AxisPair out = PagePrnt::OutputResolution;
+    const AxisPair rec = ctx_.pagePrnt.RecordResolution;
+    const AxisPair out = ctx_.pagePrnt.OutputResolution;
     // Pages recorded for the output resolution (or without a known one) are
     // drawn as they are; otherwise every coordinate is scaled.
     const bool asRecorded = rec == out || rec.h <= 0 || rec.v <= 0 || out.h <= 0 || out.v <= 0;
@@ -222,8 +220,8 @@ void TPageDocument::drawPage(int pageNo) {
             if (area->Kind == TSensitive::FillIn && !area->Value.empty()) drawValue(*area, area->Rect);
         return;
     }
-    const AxisPair recOffset = PagePrnt::RecordOffset;
-    const AxisPair outOffset = PagePrnt::OutputOffset;
+    const AxisPair recOffset = ctx_.pagePrnt.RecordOffset;
+    const AxisPair outOffset = ctx_.pagePrnt.OutputOffset;
     const int left = mulDiv(recOffset.h, out.h, rec.h) - outOffset.h;
     const int top = mulDiv(recOffset.v, out.v, rec.v) - outOffset.v;
     const Rect target{left, top, left + mulDiv(page.Width(), out.h, rec.h),

@@ -79,14 +79,22 @@ PrinterSystem& printerSystem() {
     return *slot;
 }
 
+namespace {
+// Counts the printer systems installed, so that a printer object chosen on
+// an earlier one chooses again.
+std::uint64_t g_systemGeneration = 0;
+}  // namespace
+
 void setPrinterSystem(std::unique_ptr<PrinterSystem> system) {
-    printer().reset();
     systemSlot() = std::move(system);
+    ++g_systemGeneration;
 }
 
-Printer& printer() {
-    static Printer p;
-    return p;
+Printer::~Printer() { reset(); }
+
+bool Printer::printing() const {
+    ensureChosen();  // a job on a printer system replaced since has been given up
+    return job_ != nullptr;
 }
 
 void Printer::reset() {
@@ -114,6 +122,11 @@ void Printer::choose(int index) const {
 }
 
 void Printer::ensureChosen() const {
+    // A printer system installed since the choice starts the object afresh.
+    if (generation_ != g_systemGeneration) {
+        const_cast<Printer*>(this)->reset();
+        generation_ = g_systemGeneration;
+    }
     // The list may have been read again since the choice was made.
     if (index_ == -2 || index_ >= int(printerSystem().printers().size()) ||
         (index_ == -1 && !printerSystem().printers().empty()))

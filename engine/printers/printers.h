@@ -9,9 +9,9 @@
 // printers. Otherwise it is the CUPS destinations followed by the printers
 // of $XDG_CONFIG_HOME/lumeck/printers.ini when that file exists.
 //
-// `Printer` (printer()) is the process's current printer object, the one
-// the Parts call "the framework's printer": which printer is selected, its
-// device mode, its metrics and the running job.
+// `Printer` is the program's printer object (the framework's printer of the
+// desktop platform): which printer is selected, its device mode, its metrics
+// and the running job. Each deliverable owns one, in its engine context.
 #pragma once
 
 #include "platform/canvas.h"
@@ -176,8 +176,8 @@ protected:
 
 // The process's printer system, built on first use from the environment.
 PrinterSystem& printerSystem();
-// Tests replace it (nullptr restores the environment's one). Resets the
-// current printer object.
+// Tests replace it (nullptr restores the environment's one). A printer
+// object chosen on the earlier system starts afresh when next used.
 void setPrinterSystem(std::unique_ptr<PrinterSystem> system);
 
 class PrinterError : public std::runtime_error {
@@ -190,6 +190,11 @@ public:
 // printer, `available()` is false and metrics fall back as the callers say.
 class Printer {
 public:
+    Printer() = default;
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+    ~Printer();  // a running job is given up
+
     bool available() const;
     // The selected printer's index; -1 without printers.
     int printerIndex() const;
@@ -224,7 +229,7 @@ public:
 
     // Job. beginDoc opens page 1; newPage ends the current page and opens
     // the next with the device mode then in force.
-    bool printing() const { return job_ != nullptr; }
+    bool printing() const;
     bool aborted() const { return aborted_; }
     int pageNumber() const { return pageNumber_; }
     void beginDoc();
@@ -244,6 +249,7 @@ public:
 
 private:
     mutable int index_ = -2;  // -2: not chosen yet; -1: no printer
+    mutable std::uint64_t generation_ = 0;  // the printer system it was chosen on
     mutable DeviceMode mode_;
     std::shared_ptr<PrinterDevice> device_;  // the device of the running job
     std::unique_ptr<PrintJobSink> job_;
@@ -256,9 +262,7 @@ private:
     void choose(int index) const;
     void openPage();
     void reset();
-    friend void setPrinterSystem(std::unique_ptr<PrinterSystem>);
 };
 
-Printer& printer();
 
 }  // namespace lumeck

@@ -12,7 +12,6 @@
 #include "pageprinter/page_printer.h"
 #include "pageprinter/page_printer_state.h"
 #include "platform/crash_reporter.h"
-#include "platform/deliverable.h"
 #include "platform/messages.h"
 #include "printers/printers.h"
 #include "platform/process.h"
@@ -31,8 +30,6 @@
 namespace lumeck {
 
 namespace {
-
-bool g_runUnderWay = false;
 
 constexpr char FormFeed = 12;
 constexpr std::size_t LongLine = 2000;
@@ -87,11 +84,6 @@ bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisib
     return totalPages > 9 && !silentMode && !alreadyVisible;
 }
 
-ProcessState& processState() {
-    static ProcessState state;
-    return state;
-}
-
 const std::string* NamedPositions::find(const std::string& name) const {
     for (const auto& e : entries)
         if (sameText(e.first, name)) return &e.second;
@@ -107,15 +99,13 @@ void NamedPositions::set(const std::string& name, const std::string& value) {
     entries.emplace_back(name, value);
 }
 
-Interpreter::Interpreter() = default;
+Interpreter::Interpreter(EngineContext& context) : ctx(context) {}
 
 Interpreter::~Interpreter() {
     // A form destroyed in the middle of a run (an exception its caller
-    // swallowed) must not leave the process marked as running.
-    if (running_) g_runUnderWay = false;
+    // swallowed) must not leave the program marked as running.
+    if (running_) ctx.runUnderWay = false;
 }
-
-bool Interpreter::runUnderWay() { return g_runUnderWay; }
 
 std::string Interpreter::interpreterCaption() { return std::string("Morvane version ") + versionText; }
 
@@ -151,17 +141,17 @@ void Interpreter::publishCrashReport() { crash::setReport(crashFiles_, crashData
 // ---- the run --------------------------------------------------------------------
 
 void Interpreter::FillFile() {
-    if (g_runUnderWay)
+    if (ctx.runUnderWay)
         throw ReportRunError("A report is being run in this process already; a second run cannot start "
                              "before it ends.");
-    g_runUnderWay = true;
+    ctx.runUnderWay = true;
     running_ = true;
     endRunDone_ = false;
     struct RunFlag {
         Interpreter& interp;
         ~RunFlag() {
             interp.running_ = false;
-            g_runUnderWay = false;
+            interp.ctx.runUnderWay = false;
         }
     } flag{*this};
     crash::install();
@@ -193,7 +183,7 @@ void Interpreter::FillFile() {
 
 void Interpreter::runReport() {
     resetInterpreter();
-    PagePrnt::ReportFileName = reportFileName;
+    ctx.pagePrnt.ReportFileName = reportFileName;
     addCrashFile(reportFileName);
     addCrashData("FileName=" + reportFileName);
 
@@ -209,7 +199,7 @@ void Interpreter::runReport() {
     readOptionsFile("Lumeck.opt");
     readIgnoreFile("Lumeck.ign");
 
-    if (progressFactory && !inActiveX()) {
+    if (progressFactory && !ctx.host.rendersQuietly) {
         RunProgressSetup setup;
         setup.caption = interpreterCaption() + " - Rendering...";
         setup.totalPages = output.totalPages;
@@ -270,7 +260,7 @@ void Interpreter::resetInterpreter() {
     ignoreMasks_.reset();
     target.reset();
     canvas = nullptr;
-    if (inActiveX()) output.previewWanted = true;
+    if (ctx.host.keepsPages) output.previewWanted = true;
     runAbandoned = false;
     printStatus = 3;
     mailResult = 0;
@@ -298,11 +288,11 @@ void Interpreter::resetInterpreter() {
     addCrashData("#Pages=" + std::to_string(output.totalPages));
     anchors = scanLabels(reportFileName);
     pens.penStyle = PenStyle::Solid;
-    PagePrnt::PageBins.clear();
-    PagePrnt::PageEscapes.clear();
-    PagePrnt::PrinterCopies = 1;
-    PagePrnt::UsePrinterCopies = false;
-    PagePrnt::ReadOnlyFields = false;
+    ctx.pagePrnt.PageBins.clear();
+    ctx.pagePrnt.PageEscapes.clear();
+    ctx.pagePrnt.PrinterCopies = 1;
+    ctx.pagePrnt.UsePrinterCopies = false;
+    ctx.pagePrnt.ReadOnlyFields = false;
     saved.font = Font{};
     output.carriedFont = Font{};
     output.carriedBrush = Brush{};
@@ -312,7 +302,7 @@ void Interpreter::resetInterpreter() {
     } catch (...) {
     }
     if (pageDocument) {
-        pageDocument->Duplex.clear();
+        pageDocument->Duplex = DuplexMode::None;
         pageDocument->SetCollate(true);
         if (!pageDocument->Recording) pageDocument->SetOrientation(poPortrait);
     }
@@ -320,7 +310,7 @@ void Interpreter::resetInterpreter() {
     lastPrinterName.clear();
 
     // 10. The viewer's -PREVIEW switch.
-    if (inViewerProgram() && forcePreview) {
+    if (forcePreview) {
         output.previewWanted = true;
         output.directPrinting = false;
     }
@@ -477,7 +467,7 @@ void Interpreter::endOfRun() {
     // 3. Carry the paper bins forward.
     int pages = recordedPageCount();
     for (int p = 2; p <= pages && p <= MaxStoredPage; ++p)
-        if (PagePrnt::PageBins[p] == 0) PagePrnt::PageBins.set(p, PagePrnt::PageBins[p - 1]);
+        if (ctx.pagePrnt.PageBins[p] == 0) ctx.pagePrnt.PageBins.set(p, ctx.pagePrnt.PageBins[p - 1]);
     // 4., 5.
     progress.reset();
     searchIndex.resetLastFont();
@@ -494,14 +484,14 @@ void Interpreter::endOfRun() {
         mailResult = 1000 * sendMail(*this, file);
     }
     // 11.
-    if (!inActiveX() && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
+    if (!ctx.host.keepsPages && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
     // 12. The window or the print-out.
     if (output.windowWanted) {
         if (output.silentMode && pageDocument) pageDocument->ShowProgress = false;
         if (!exportBatch.pendingPath.empty() && !output.pdfDirect) exportPendingSegment();
         if (!ruler.sideFileName.empty()) closeExcelSideFile(*this);
         if (noPreviewMode) output.previewWanted = false;
-        if (inActiveX()) output.previewWanted = true;
+        if (ctx.host.keepsPages) output.previewWanted = true;
         searchIndex.close();
         progress.reset();
         if (output.previewWanted) {
@@ -513,8 +503,8 @@ void Interpreter::endOfRun() {
                 }
             } catch (...) {
             }
-            PagePrnt::RecordResolution = {dpiX, dpiY};
-            PagePrnt::OutputResolution = {dpiX, dpiY};
+            ctx.pagePrnt.RecordResolution = {dpiX, dpiY};
+            ctx.pagePrnt.OutputResolution = {dpiX, dpiY};
             createThumbnail(*this);
             PreviewZoom zoom = previewZoom(previewOptions.zoomText);
             if (pageWidget) {
@@ -536,7 +526,7 @@ void Interpreter::endOfRun() {
         }
     }
     // 13.
-    if (!inActiveX()) endRun();
+    if (!ctx.host.keepsPages) endRun();
 }
 
 int Interpreter::recordedPageCount() const {

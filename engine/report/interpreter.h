@@ -1,13 +1,17 @@
 // The report interpreter: one object owns every state group of a run, the
 // run's lists (anchors, ignore masks, messages, crash-report lines) and
 // the drawing surfaces, and runs one report at a time (FillFile). Handlers
-// receive the interpreter; nothing of a run lives in globals.
+// receive the interpreter; nothing of a run lives in globals. What lasts
+// beyond a run (the printer object, the page-printer values, what a run
+// leaves for the next, what the program does differently) is the program's
+// engine context, which the interpreter is given.
 //
-// Only one run can be under way in a process: the printer object and the
-// page-printer tables are process-wide. A run started while another runs
-// is refused with ReportRunError.
+// Only one run can be under way in a context: the printer object and the
+// page-printer tables are shared. A run started while another runs is
+// refused with ReportRunError.
 #pragma once
 
+#include "pageprinter/engine_context.h"
 #include "report_file.h"
 #include "state.h"
 #include "text_search_index.h"
@@ -64,18 +68,14 @@ struct RunProgressSetup {
     std::string info1;     // "Direct printing..." / "PDF direct export..." / empty
 };
 
-// State that lives for the whole process, not reset by a run.
-struct ProcessState {
-    int exportWidth = 640;   // EXPORT=...,WIDTH=
-    bool savedPositionSet = false;  // SAVE=POS
-    Point savedPosition;
-    Point fromPoint;         // FROM
-};
-ProcessState& processState();
-
 class Interpreter {
 public:
-    Interpreter();
+    // The program's engine context: its printer object, the page-printer
+    // values, what runs leave for each other, the host's capabilities.
+    EngineContext& ctx;
+    Printer& printer() const { return ctx.printer; }
+
+    explicit Interpreter(EngineContext& context);
     ~Interpreter();
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
@@ -102,8 +102,6 @@ public:
     void endRun();
     void resetPrinter();
     bool running() const { return running_; }
-    // True while some interpreter of the process runs a report.
-    static bool runUnderWay();
 
     // "Morvane version 9.39g".
     static std::string interpreterCaption();

@@ -5,7 +5,6 @@
 #include "option_values.h"
 
 #include "pageprinter/page_printer_state.h"
-#include "platform/deliverable.h"
 #include "platform/process.h"
 
 #include <filesystem>
@@ -125,14 +124,15 @@ void Interpreter::loadMessages(const std::string& name) {
             messages_.push_back(std::move(line));
         }
     }
-    // The page printer's progress texts stay replaced for the process.
+    // The page printer's progress texts stay replaced for the program.
     struct Replacement {
         int number;
         std::string* text;
     };
+    PagePrntState& shared = ctx.pagePrnt;
     const Replacement replacements[] = {
-        {54, &PagePrnt::PrintingCancelledText}, {60, &PagePrnt::SendingPagesText}, {61, &PagePrnt::FinishMarker},
-        {62, &PagePrnt::CancelText},            {31, &PagePrnt::PageText},         {32, &PagePrnt::OfText},
+        {54, &shared.PrintingCancelledText}, {60, &shared.SendingPagesText}, {61, &shared.FinishMarker},
+        {62, &shared.CancelText},            {31, &shared.PageText},         {32, &shared.OfText},
     };
     for (const auto& r : replacements)
         if (std::string m = getMessage(r.number); !m.empty()) *r.text = m;
@@ -141,7 +141,7 @@ void Interpreter::loadMessages(const std::string& name) {
 std::string Interpreter::getMessage(int n) const {
     if (n < 1 || std::size_t(n) > messages_.size()) return {};
     const std::string& m = messages_[std::size_t(n - 1)];
-    if (!inActiveX()) return m;
+    if (!ctx.host.messageLineBreakCodes) return m;
     std::string out;
     for (std::size_t i = 0; i < m.size(); ++i) {
         if (m.compare(i, 3, "#13") == 0) {

@@ -13,7 +13,6 @@
 
 #include "pageprinter/page_document.h"
 #include "pageprinter/page_printer_state.h"
-#include "platform/deliverable.h"
 #include "platform/process.h"
 #include "util/numbers.h"
 #include "util/strings.h"
@@ -112,7 +111,7 @@ R kwXls(Interpreter& i, const std::string& tagText) {
 }
 
 R kwPrint(Interpreter& i, const std::string&) {
-    if (inActiveX()) return Accepted;
+    if (i.ctx.host.keepsPages) return Accepted;
     const std::string v = trimBlanks(i.tagValue());
     if (v == "NO" || v == "FALSE")
         i.output.printWanted = false;
@@ -128,7 +127,7 @@ R kwPrint(Interpreter& i, const std::string&) {
 R kwSendMail(Interpreter& i, const std::string& tagText) { return accepted(doSendMailTag(i, tagText)); }
 
 R kwPdfDirect(Interpreter& i, const std::string&) {
-    if (!inActiveX()) i.output.pdfDirect = true;
+    if (!i.ctx.host.keepsPages) i.output.pdfDirect = true;
     return Accepted;
 }
 
@@ -165,8 +164,8 @@ R kwToolbar(Interpreter& i, const std::string&) {
     return Accepted;
 }
 
-R kwReadOnly(Interpreter&, const std::string&) {
-    PagePrnt::ReadOnlyFields = true;
+R kwReadOnly(Interpreter& i, const std::string&) {
+    i.ctx.pagePrnt.ReadOnlyFields = true;
     return Accepted;
 }
 
@@ -183,8 +182,8 @@ R kwFormat(Interpreter& i, const std::string&) {
 
 R kwTitle(Interpreter& i, const std::string& tagText) { return accepted(applyTitleTag(i, tagText)); }
 
-R kwPrinterCopies(Interpreter&, const std::string&) {
-    PagePrnt::UsePrinterCopies = true;
+R kwPrinterCopies(Interpreter& i, const std::string&) {
+    i.ctx.pagePrnt.UsePrinterCopies = true;
     return Accepted;
 }
 
@@ -198,7 +197,7 @@ R kwPrinter(Interpreter& i, const std::string& tagText) {
         if (!i.device.paperFormat.empty()) setPaperFormat(i, i.device.paperFormat);
         if (i.output.copiesFromDialog) {
             try {
-                PagePrnt::PrinterCopies = selectedPrinterCopies(i);
+                i.ctx.pagePrnt.PrinterCopies = selectedPrinterCopies(i);
             } catch (...) {
             }
         }
@@ -209,18 +208,18 @@ R kwPrinter(Interpreter& i, const std::string& tagText) {
 }
 
 R kwPreview(Interpreter& i, const std::string& tagText) {
-    if (!inActiveX()) i.output.previewWanted = !i.noPreviewMode;
+    if (!i.ctx.host.keepsPages) i.output.previewWanted = !i.noPreviewMode;
     if (tagText.size() > 7 && tagText[7] == '=') {
         for (const std::string& raw : items(i.tagValue())) {
             const std::string item = trimBlanks(raw);
             const auto eq = item.find('=');
             if (item == "PDF") {
-                if (inActiveX()) continue;
+                if (i.ctx.host.keepsPages) continue;
                 i.pdf.pdfView = true;
                 i.output.previewWanted = false;
                 i.output.printWanted = false;
             } else if (item == "NORMAL") {
-                i.previewOptions.windowState = "N";
+                i.previewOptions.windowState.assign(1, 'N');
             } else if (eq != std::string::npos && wholePart(item.substr(eq + 1))) {
                 int n = *wholePart(item.substr(eq + 1));
                 if (n < 0) n = -1;
@@ -230,7 +229,7 @@ R kwPreview(Interpreter& i, const std::string& tagText) {
                 else if (which == "W") i.previewOptions.windowWidth = n;
                 else if (which == "H") i.previewOptions.windowHeight = n;
             } else if (item == "NO") {
-                if (inActiveX()) continue;
+                if (i.ctx.host.keepsPages) continue;
                 i.output.previewWanted = false;
                 i.pdf.pdfView = false;
                 i.output.printWanted = true;
@@ -276,14 +275,14 @@ R kwCopies(Interpreter& i, const std::string&) {
             i.output.copiesFromDialog = false;
         } else if (auto n = wholePart(item)) {
             // As X refuses them, a number no device mode can hold is no copy count.
-            if (*n >= 0 && *n <= deviceModeFieldMax) PagePrnt::PrinterCopies = *n;
+            if (*n >= 0 && *n <= deviceModeFieldMax) i.ctx.pagePrnt.PrinterCopies = *n;
         }
     }
     return Accepted;
 }
 
 R kwExport(Interpreter& i, const std::string& tagText) {
-    if (inViewerProgram()) return Accepted;
+    if (!i.ctx.host.exportsSegments) return Accepted;
     i.exportSegment(tagText);
     return Accepted;
 }
@@ -311,13 +310,13 @@ R kwUnits(Interpreter& i, const std::string&) {
 }
 
 R kwDuplex(Interpreter& i, const std::string&) {
-    if (i.pageDocument) i.pageDocument->Duplex = i.tagValue();
+    if (i.pageDocument) i.pageDocument->Duplex = duplexModeOf(i.tagValue());
     setDuplex(i, i.tagValue());
     return Accepted;
 }
 
 R kwNoDuplex(Interpreter& i, const std::string&) {
-    if (i.pageDocument) i.pageDocument->Duplex = "NO";
+    if (i.pageDocument) i.pageDocument->Duplex = DuplexMode::Simplex;
     setDuplex(i, "NO");
     return Accepted;
 }
@@ -344,7 +343,7 @@ R kwPdf(Interpreter& i, const std::string& tagText) {
 }
 
 R kwModal(Interpreter& i, const std::string&) {
-    if (inViewerProgram() || inActiveX()) return Accepted;
+    if (!i.ctx.host.handsModelessPreviewToViewer) return Accepted;
     if (i.tagValue() != "NO" && i.tagValue() != "FALSE") return R::NotMine;
     return accepted(handReportToViewer(i));
 }
@@ -511,7 +510,7 @@ void Interpreter::exportSegment(const std::string& tagText) {
         else if (field == "COLOR256") exportBatch.exportFormat = ExportFormat::Color256;
         else if (field.rfind("WIDTH=", 0) == 0) {
             if (auto n = parseInteger(field.substr(6)); n && *n > 0 && *n <= INT_MAX)
-                processState().exportWidth = int(*n);
+                ctx.process.exportWidth = int(*n);
         }
     }
     exportBatch.exportStartPage = currentPageForExport(*this);

@@ -6,7 +6,6 @@
 #include "interpreter.h"
 #include "output_pages.h"
 #include "pageprinter/page_document.h"
-#include "platform/deliverable.h"
 #include "printers/printers.h"
 #include "run_hooks.h"
 #include "text.h"
@@ -31,12 +30,13 @@ bool morePagesListed(const Interpreter& interp, long long page) {
 }
 
 void processPendingMessages(Interpreter& interp) {
-    static bool handling = false;
+    bool& handling = interp.ctx.handlingMessages;
     if (handling) return;
     handling = true;
     struct Done {
+        bool& handling;
         ~Done() { handling = false; }
-    } done;
+    } done{handling};
     if (interp.progress)
         interp.progress->processMessages();
     else if (QCoreApplication::instance())
@@ -52,30 +52,28 @@ void beginDocument(Interpreter& interp) {
 void startOutput(Interpreter& interp) {
     auto& out = interp.output;
     // 1. - 2. The run's form and the title of the window, the job and the PDF.
-    if (!inActiveX()) {
+    if (!interp.ctx.host.keepsPages) {
         TPageDocument& pages = ensurePageDocument(interp);
         if (out.windowTitle.empty())
             out.windowTitle = Interpreter::interpreterCaption() + " - Ostrel (" + interp.reportFileName + ")";
         // A title the printer already has is not set again.
-        if (printer().title != out.windowTitle) pages.SetTitle(out.windowTitle);
+        if (interp.printer().title != out.windowTitle) pages.SetTitle(out.windowTitle);
     }
     if (out.outputOpen) return;
     // 4. Copies and the tray of page 1 go to the printer before the job.
-    if (out.directPrinting && !inActiveX()) {
-        printer().setCopies(PagePrnt::PrinterCopies);
-        if (PagePrnt::PageBins[1] != 0) {
-            ensurePageDocument(interp).setPaperBin(PagePrnt::PageBins[1]);
-            PagePrnt::PageBins.set(1, 0);
+    if (out.directPrinting && !interp.ctx.host.keepsPages) {
+        interp.printer().setCopies(interp.ctx.pagePrnt.PrinterCopies);
+        if (interp.ctx.pagePrnt.PageBins[1] != 0) {
+            ensurePageDocument(interp).setPaperBin(interp.ctx.pagePrnt.PageBins[1]);
+            interp.ctx.pagePrnt.PageBins.set(1, 0);
         }
     }
     // 5.
     beginDocument(interp);
     out.outputOpen = true;
     // 6. The drawing state every document starts with.
-    Font font = currentFont(interp);
-    font.name = "Courier New";
-    font.size = 12;
-    setCurrentFont(interp, font);
+    setFontName(interp, "Courier New");
+    setFontSize(interp, 12);
     if (interp.canvas) {
         Pen pen = interp.canvas->pen();
         pen.color = clBlack;
@@ -87,7 +85,7 @@ void startOutput(Interpreter& interp) {
     }
     // 7.
     if (interp.pageDocument && interp.canvas == interp.pageDocument->GetPageCanvas())
-        interp.pageDocument->SetCopies(unsigned(std::max(PagePrnt::PrinterCopies, 0)));
+        interp.pageDocument->SetCopies(unsigned(std::max(interp.ctx.pagePrnt.PrinterCopies, 0)));
 }
 
 void endPage(Interpreter& interp) {
@@ -130,7 +128,7 @@ void newPage(Interpreter& interp) {
         interp.position.currentY = truncDots(double(interp.frame.currentFrame.Top) + lineHeight);
     }
     // 10. - 11.
-    if (!inActiveX()) {
+    if (!interp.ctx.host.rendersQuietly) {
         if (interp.progress) interp.progress->setPage(out.pageCounter);
         if (out.pageCounter % 10 == 0) processPendingMessages(interp);
     }
@@ -165,7 +163,7 @@ void endDocument(Interpreter& interp) {
         // No page is drawn any more: no canvas of the closed document stays current.
         interp.canvas = interp.target->canvas();
     }
-    if (!inActiveX()) {
+    if (!interp.ctx.host.keepsPages) {
         // 3. The page selections of the merge, or no merge.
         if (!pdf.mergeSelections.empty()) {
             if (pdf.mergeSelections.front() == ':') pdf.mergeSelections.erase(0, 1);
@@ -204,7 +202,7 @@ void endDocument(Interpreter& interp) {
         }
     }
     // 9.
-    if (!inViewerProgram() && interp.html.on && !interp.html.stopped) htmlEndPage(interp);
+    if (interp.ctx.host.writesHtml && interp.html.on && !interp.html.stopped) htmlEndPage(interp);
 }
 
 void abortOutput(Interpreter& interp) {

@@ -9,6 +9,11 @@ namespace lumeck {
 
 namespace {
 
+struct PageInterval {
+    long long first = 0;
+    long long last = 0;  // inclusive; last < first lists nothing
+};
+
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -59,15 +64,6 @@ void forEachItem(std::string_view list, F&& f) {
 }
 
 }  // namespace
-
-std::vector<PageInterval> parsePageList(std::string_view list) {
-    std::vector<PageInterval> out;
-    forEachItem(list, [&](const PageInterval& i) {
-        out.push_back(i);
-        return false;
-    });
-    return out;
-}
 
 bool pageListed(std::string_view list, long long page) {
     if (list.empty()) return true;

@@ -5,26 +5,18 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace lumeck {
-
-struct PageInterval {
-    long long first = 0;
-    long long last = 0;  // inclusive; last < first lists nothing
-};
 
 // A whole number with an optional sign and outer blanks; a number beyond
 // 64 bits is taken as the largest (or smallest) value. std::nullopt for any
 // other text.
 std::optional<long long> readWholeNumber(std::string_view text);
 
-// The items of a page list; an item that reads neither as a whole number
-// nor as two whole numbers joined by "-" lists no page. Numbers too large
-// for 64 bits are taken as the largest value.
-std::vector<PageInterval> parsePageList(std::string_view list);
-
-// True when the list is empty or one of its items lists the page.
+// True when the list is empty or one of its items lists the page. An item
+// that reads neither as a whole number nor as two whole numbers joined by
+// "-" lists no page; numbers too large for 64 bits are taken as the
+// largest value.
 bool pageListed(std::string_view list, long long page);
 
 // True when the list is empty or it lists some page q with

@@ -4,7 +4,6 @@
 
 #include "interpreter.h"
 #include "pageprinter/page_printer.h"
-#include "platform/deliverable.h"
 #include "platform/metafile.h"
 #include "printers/printers.h"
 
@@ -42,9 +41,10 @@ private:
 // leaving a blank sheet.
 class DirectPrintTarget : public OutputTarget {
 public:
+    explicit DirectPrintTarget(Printer& printer) : printer_(printer) {}
     ~DirectPrintTarget() override {
         // A job this target began and nobody closed is given up.
-        if (ownsJob_ && printer().printing()) printer().abort();
+        if (ownsJob_ && printer_.printing()) printer_.abort();
     }
 
     void beginDocument(Interpreter& interp) override {
@@ -62,7 +62,7 @@ public:
         // page, drawn with the same state, begins the next one.
         const DrawingState kept = DrawingState::of(*canvas_);
         finishPage(false);
-        if (ownsJob_ && printer().printing()) printer().endDoc();
+        if (ownsJob_ && printer_.printing()) printer_.endDoc();
         ownsJob_ = false;
         startPage(interp);
         kept.applyTo(*canvas_);
@@ -77,7 +77,7 @@ public:
 
     void endDocument(Interpreter&) override {
         finishPage(true);
-        if (ownsJob_ && printer().printing()) printer().endDoc();
+        if (ownsJob_ && printer_.printing()) printer_.endDoc();
         ownsJob_ = false;
         raw_.clear();
     }
@@ -85,7 +85,7 @@ public:
     void abandon(Interpreter&) override {
         canvas_.reset();
         page_.reset();
-        if (ownsJob_ && printer().printing()) printer().abort();
+        if (ownsJob_ && printer_.printing()) printer_.abort();
         ownsJob_ = false;
     }
 
@@ -118,7 +118,7 @@ private:
     };
 
     void startPage(Interpreter& interp) {
-        Printer& p = printer();
+        Printer& p = printer_;
         listed_ = pageListed(interp, interp.output.pageCounter);
         page_ = std::make_unique<Metafile>(p.pageWidth(), p.pageHeight(), p.dpiX(), p.dpiY());
         canvas_ = std::make_unique<MetafileCanvas>(*page_);
@@ -131,7 +131,7 @@ private:
         canvas_.reset();  // completes the page
         std::unique_ptr<Metafile> page = std::move(page_);
         if (!page || !listed_ || (!whole && page->isEmpty())) return;
-        Printer& p = printer();
+        Printer& p = printer_;
         if (!ownsJob_) {
             if (!title_.empty()) p.title = title_;
             p.beginDoc();
@@ -148,6 +148,7 @@ private:
         page->replay(p.canvas());
     }
 
+    Printer& printer_;
     std::string title_;
     std::unique_ptr<Metafile> page_;
     std::unique_ptr<MetafileCanvas> canvas_;
@@ -163,9 +164,9 @@ std::unique_ptr<OutputTarget> makeOutputTarget(Interpreter& interp) {
     if (interp.targetFactory) {
         if (auto target = interp.targetFactory(interp)) return target;
     }
-    // The ActiveX control always records on its page printer.
-    if (!inActiveX()) {
-        if (interp.output.directPrinting) return std::make_unique<DirectPrintTarget>();
+    // A host that keeps the pages always records them.
+    if (!interp.ctx.host.keepsPages) {
+        if (interp.output.directPrinting) return std::make_unique<DirectPrintTarget>(interp.printer());
         if (interp.output.pdfDirect) return makePdfDirectTarget(interp);
     }
     return std::make_unique<PagePrinterTarget>(ensurePageDocument(interp));
@@ -174,7 +175,7 @@ std::unique_ptr<OutputTarget> makeOutputTarget(Interpreter& interp) {
 TPageDocument& ensurePageDocument(Interpreter& interp) {
     if (interp.pageDocument) return *interp.pageDocument;
     // The font and margins the preview form gives its page printer.
-    auto pages = std::make_shared<TPageDocument>();
+    auto pages = std::make_shared<TPageDocument>(interp.ctx);
     Font font;
     font.name = "Courier New";
     font.size = 12;  // 16 pixels at the screen's 96 dots per inch

@@ -30,6 +30,7 @@ namespace {
 // page of the printer's size and keeps nothing.
 class UnwrittenPdfTarget : public OutputTarget {
 public:
+    explicit UnwrittenPdfTarget(Printer& printer) : printer_(printer) {}
     void beginDocument(Interpreter&) override {
         std::cerr << Interpreter::interpreterCaption()
                   << ": direct PDF output is not available in this program; no PDF is written.\n";
@@ -49,10 +50,11 @@ public:
 private:
     void startPage() {
         canvas_.reset();
-        Printer& p = printer();
+        Printer& p = printer_;
         page_ = std::make_unique<Metafile>(p.pageWidth(), p.pageHeight(), p.dpiX(), p.dpiY());
         canvas_ = std::make_unique<MetafileCanvas>(*page_);
     }
+    Printer& printer_;
     std::unique_ptr<Metafile> page_;
     std::unique_ptr<MetafileCanvas> canvas_;
     int pages_ = 1;
@@ -60,6 +62,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OutputTarget> makePdfDirectTarget(Interpreter&) { return std::make_unique<UnwrittenPdfTarget>(); }
+std::unique_ptr<OutputTarget> makePdfDirectTarget(Interpreter& interp) {
+    return std::make_unique<UnwrittenPdfTarget>(interp.printer());
+}
 
 }  // namespace lumeck

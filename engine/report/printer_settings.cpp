@@ -6,7 +6,6 @@
 #include "output.h"
 #include "pageprinter/mul_div.h"
 #include "pageprinter/page_printer.h"
-#include "platform/deliverable.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "printers/printers.h"
@@ -21,11 +20,11 @@ namespace {
 // The device mode changed through the printer object: the field, its bit,
 // and the device mode handed back.
 template <typename Change>
-void changeDeviceMode(std::uint32_t bit, Change change) {
-    DeviceMode& mode = printer().deviceMode();
+void changeDeviceMode(Printer& printer, std::uint32_t bit, Change change) {
+    DeviceMode& mode = printer.deviceMode();
     mode.fields |= bit;
     change(mode);
-    printer().applyDeviceMode();
+    printer.applyDeviceMode();
 }
 
 void incorrectFormat(Interpreter& interp, const std::string& value) {
@@ -37,7 +36,7 @@ void incorrectFormat(Interpreter& interp, const std::string& value) {
 // target (not in direct PDF output).
 void giveCopies(Interpreter& interp, int copies) {
     if (interp.output.directPrinting)
-        printer().setCopies(copies);
+        interp.printer().setCopies(copies);
     else if (!interp.output.pdfDirect)
         ensurePageDocument(interp).SetCopies(unsigned(copies < 0 ? 0 : copies));
 }
@@ -62,8 +61,8 @@ void applyWantedColorMode(Interpreter& interp) {
 }
 
 // A printer chosen in a dialog: it starts from its driver's defaults.
-void choosePrinter(int index) {
-    if (index >= 0 && index != printer().printerIndex()) printer().setPrinterIndex(index);
+void choosePrinter(Printer& printer, int index) {
+    if (index >= 0 && index != printer.printerIndex()) printer.setPrinterIndex(index);
 }
 
 std::vector<std::string> printerNames() {
@@ -99,8 +98,8 @@ bool selectPrinter(Interpreter& interp, const std::string& value) {
         result = printerSetupDialog(interp);
     } else {
         // The selected printer starts from its driver's default device mode.
-        printer().setPrinterIndex(match);
-        giveCopies(interp, PagePrnt::PrinterCopies);
+        interp.printer().setPrinterIndex(match);
+        giveCopies(interp, interp.ctx.pagePrnt.PrinterCopies);
     }
     applyMetricsToPages(interp);
     return result;
@@ -108,16 +107,16 @@ bool selectPrinter(Interpreter& interp, const std::string& value) {
 
 bool printerSetupDialog(Interpreter& interp) {
     if (!interp.output.printDialogAllowed) return true;
-    if (inActiveX()) return true;
+    if (!interp.ctx.host.showsPrintDialogs) return true;
     applyWantedColorMode(interp);
-    PrinterSetupBox box;
+    PrinterSetupBox box(interp.printer());
     const bool accepted = runModal(box, QDialog::Accepted) == QDialog::Accepted;
     if (accepted) {
         // The box starts from the current settings, so what is not changed
         // in it stays as it was.
-        choosePrinter(box.printerIndex());
+        choosePrinter(interp.printer(), box.printerIndex());
         const int paper = box.paperCode(), bin = box.bin(), orientation = box.orientation();
-        changeDeviceMode(dm::Orientation, [&](DeviceMode& m) {
+        changeDeviceMode(interp.printer(), dm::Orientation, [&](DeviceMode& m) {
             m.orientation = std::int16_t(orientation == 1 ? dm::OrientLandscape : dm::OrientPortrait);
             if (paper > 0 && paper != m.paperSize) {
                 m.paperSize = std::int16_t(paper);
@@ -134,18 +133,18 @@ bool printerSetupDialog(Interpreter& interp) {
 }
 
 bool printDialog(Interpreter& interp) {
-    if (!interp.output.printDialogAllowed || inActiveX()) return true;
+    if (!interp.output.printDialogAllowed || !interp.ctx.host.showsPrintDialogs) return true;
     applyWantedColorMode(interp);
     auto& out = interp.output;
-    PrintDialogBox box(PagePrnt::PrinterCopies, out.collateOn, out.totalPages);
+    PrintDialogBox box(interp.printer(), interp.ctx.pagePrnt.PrinterCopies, out.collateOn, out.totalPages);
     if (runModal(box, QDialog::Accepted) != QDialog::Accepted) return false;
     TPageDocument& pages = ensurePageDocument(interp);
-    choosePrinter(box.printerIndex());
+    choosePrinter(interp.printer(), box.printerIndex());
     if (out.copiesFromDialog) {
         // The dialog's copies are the printer's copy count, which PRINTER=
         // takes as the run's copies after the dialog.
-        PagePrnt::PrinterCopies = box.copies();
-        printer().setCopies(box.copies());
+        interp.ctx.pagePrnt.PrinterCopies = box.copies();
+        interp.printer().setCopies(box.copies());
     }
     switch (box.range()) {
         case PrintDialogBox::AllPages:
@@ -176,7 +175,7 @@ void setPaperFormat(Interpreter& interp, const std::string& value) {
     // first sheet reaches the printer only when a listed page is finished.
     if (interp.output.directPrinting && interp.output.outputOpen) return;
     if (position != customPaperPosition) {
-        changeDeviceMode(dm::PaperSize, [&](DeviceMode& m) { m.paperSize = std::int16_t(position); });
+        changeDeviceMode(interp.printer(), dm::PaperSize, [&](DeviceMode& m) { m.paperSize = std::int16_t(position); });
     } else {
         const std::string width = getField(2, value, ','), length = getField(3, value, ',');
         if (fieldCount(value, ',') == 3 && isNumber(width) && isNumber(length)) {
@@ -185,13 +184,13 @@ void setPaperFormat(Interpreter& interp, const std::string& value) {
                 incorrectFormat(interp, value);
                 return;
             }
-            changeDeviceMode(dm::PaperSize | dm::PaperLength | dm::PaperWidth, [&](DeviceMode& m) {
+            changeDeviceMode(interp.printer(), dm::PaperSize | dm::PaperLength | dm::PaperWidth, [&](DeviceMode& m) {
                 m.paperSize = std::int16_t(dm::PaperUser);
                 m.paperWidth = std::int16_t(w);
                 m.paperLength = std::int16_t(l);
             });
         } else {
-            changeDeviceMode(dm::PaperSize, [](DeviceMode&) {});
+            changeDeviceMode(interp.printer(), dm::PaperSize, [](DeviceMode&) {});
         }
     }
     if (interp.device.paperFormat.empty()) {
@@ -211,7 +210,7 @@ void setBin(Interpreter& interp, std::uint16_t bin) {
     const bool direct = out.directPrinting || out.pdfDirect;
     int page = 1;
     if (!direct && out.outputOpen) page = int(ensurePageDocument(interp).GetPageNumber());
-    PagePrnt::PageBins.set(page, bin);
+    interp.ctx.pagePrnt.PageBins.set(page, bin);
     if (out.directPrinting && out.outputOpen && interp.target) {
         // The print job ends and a new one begins on the new bin; the page
         // counter runs on.
@@ -224,30 +223,20 @@ void setBin(Interpreter& interp, std::uint16_t bin) {
 }
 
 void setDuplex(Interpreter& interp, const std::string& value) {
-    if (value.empty()) return;
+    const DuplexMode request = duplexModeOf(value);
+    if (request == DuplexMode::None) return;
     TPageDocument& pages = ensurePageDocument(interp);
-    changeDeviceMode(dm::Duplex, [&](DeviceMode& m) {
-        if (value == "NO") {
-            m.duplex = dm::DuplexSimplex;
-            pages.Duplex = "NO";
-        } else if (value.front() == 'V') {
-            m.duplex = dm::DuplexVertical;
-            pages.Duplex = "V";
-        } else if (value.front() == 'H') {
-            m.duplex = dm::DuplexHorizontal;
-            pages.Duplex = "H";
-        }
-    });
+    pages.ApplyDuplex(request);
     interp.device.duplex = pages.Duplex;
 }
 
-void setColorMode(Interpreter&, int mode) {
+void setColorMode(Interpreter& interp, int mode) {
     if (mode != dm::ColorMonochrome && mode != dm::ColorColor) return;
-    changeDeviceMode(dm::Color, [&](DeviceMode& m) { m.color = std::int16_t(mode); });
+    changeDeviceMode(interp.printer(), dm::Color, [&](DeviceMode& m) { m.color = std::int16_t(mode); });
 }
 
-void setTrueTypeOption(Interpreter&, const std::string& value) {
-    changeDeviceMode(dm::TTOption, [&](DeviceMode& m) {
+void setTrueTypeOption(Interpreter& interp, const std::string& value) {
+    changeDeviceMode(interp.printer(), dm::TTOption, [&](DeviceMode& m) {
         if (value == "BITMAP") m.ttOption = 1;
         else if (value == "DOWNLOAD") m.ttOption = 2;
         else if (value == "SUBDEV") m.ttOption = 3;
@@ -256,12 +245,12 @@ void setTrueTypeOption(Interpreter&, const std::string& value) {
 
 void setOrientation(Interpreter& interp, int orientation) {
     const std::int16_t wanted = orientation == 1 ? dm::OrientLandscape : dm::OrientPortrait;
-    DeviceMode& mode = printer().deviceMode();
+    DeviceMode& mode = interp.printer().deviceMode();
     mode.fields |= dm::Orientation;
     if (mode.orientation == wanted) return;
     mode.orientation = wanted;
-    printer().applyDeviceMode();
-    if (inActiveX() && interp.pageDocument) interp.pageDocument->LastOrientation = std::uint8_t(orientation == 1);
+    interp.printer().applyDeviceMode();
+    if (interp.pageDocument) interp.pageDocument->LastOrientation = std::uint8_t(orientation == 1);
 }
 
 void setPageOrientation(Interpreter& interp, const std::string& name) {
@@ -272,8 +261,8 @@ void setPageOrientation(Interpreter& interp, const std::string& name) {
     TPageDocument& pages = ensurePageDocument(interp);
     if (out.directPrinting) {
         // The next sheet of the job comes in the new orientation.
-        if (printer().orientation() == wanted) return;
-        printer().setOrientation(wanted);
+        if (interp.printer().orientation() == wanted) return;
+        interp.printer().setOrientation(wanted);
     } else {
         if (pages.GetOrientation() == wanted) {
             pages.LastOrientation = std::uint8_t(wanted);
@@ -289,9 +278,9 @@ void setPageOrientation(Interpreter& interp, const std::string& name) {
         }
         pages.SetOrientation(std::uint8_t(wanted));
         setOrientation(interp, wanted);
-        printer().setOrientation(wanted);
+        interp.printer().setOrientation(wanted);
         if (wanted == 1 && interp.pageWidget) interp.pageWidget->ZoomType = zZoomToFit;
-        if (inActiveX()) pages.LastOrientation = std::uint8_t(wanted);
+        pages.LastOrientation = std::uint8_t(wanted);
         if (!out.pdfDirect) interp.canvas = pages.GetPageCanvas();
     }
     getPrinterMetrics(interp);
@@ -303,16 +292,16 @@ void setEscape(Interpreter& interp, const std::string& value) {
     auto& out = interp.output;
     const bool direct = out.directPrinting || out.pdfDirect;
     const int page = direct ? 1 : int(ensurePageDocument(interp).GetPageNumber());
-    PagePrnt::PageEscapes.set(page, parseEscape(value));
+    interp.ctx.pagePrnt.PageEscapes.set(page, parseEscape(value));
     // In direct printing the data goes to the printer with the page being
     // drawn.
-    if (out.directPrinting && interp.target) interp.target->sendRaw(PagePrnt::PageEscapes[1]);
+    if (out.directPrinting && interp.target) interp.target->sendRaw(interp.ctx.pagePrnt.PageEscapes[1]);
 }
 
 void getPrinterMetrics(Interpreter& interp) {
     auto& g = interp.geometry;
     PageMetrics m;
-    if (printer().available()) m = printer().metrics();
+    if (interp.printer().available()) m = interp.printer().metrics();
     if (m.dpiX <= 0 || m.dpiY <= 0) {
         // No printer: a 300 dots-per-inch page of 8.5 x 11 in.
         m = PageMetrics{300, 300, 2550, 3300, 0, 0, 2550, 3300};
@@ -329,7 +318,7 @@ void getPrinterMetrics(Interpreter& interp) {
     g.cornerSize = Size{mulDiv(100, g.dpiX, 300), mulDiv(100, g.dpiY, 300)};
 }
 
-int selectedPrinterCopies(Interpreter&) { return printer().copies(); }
+int selectedPrinterCopies(Interpreter& interp) { return interp.printer().copies(); }
 
 // ---- tag handlers --------------------------------------------------------------
 
@@ -338,7 +327,7 @@ TagResult doTagX(Interpreter& interp, const std::string& tagText) {
     if (!isNumber(rest)) return TagResult::NotMine;
     const long long copies = roundHalfEven(toFloat(rest));
     if (copies < 0 || copies > deviceModeFieldMax) return TagResult::NotMine;
-    PagePrnt::PrinterCopies = int(copies);
+    interp.ctx.pagePrnt.PrinterCopies = int(copies);
     giveCopies(interp, int(copies));
     return TagResult::Accepted;
 }

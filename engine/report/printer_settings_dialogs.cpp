@@ -16,11 +16,11 @@ namespace lumeck {
 
 namespace {
 
-QComboBox* printerChoice(QWidget* parent) {
+QComboBox* printerChoice(const Printer& printer, QWidget* parent) {
     auto* box = new QComboBox(parent);
     for (const auto& device : printerSystem().printers())
         box->addItem(QString::fromStdString(device->caps().name));
-    box->setCurrentIndex(printer().available() ? printer().printerIndex() : -1);
+    box->setCurrentIndex(printer.available() ? printer.printerIndex() : -1);
     return box;
 }
 
@@ -33,10 +33,11 @@ QDialogButtonBox* okCancel(QDialog* dialog) {
 
 }  // namespace
 
-PrintDialogBox::PrintDialogBox(int copies, bool collate, int totalPages, QWidget* parent) : QDialog(parent) {
+PrintDialogBox::PrintDialogBox(const Printer& printer, int copies, bool collate, int totalPages, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(tr("Print"));
     const int last = totalPages < 1 ? 1 : totalPages;
-    printerBox = printerChoice(this);
+    printerBox = printerChoice(printer, this);
     copiesBox = new QSpinBox(this);
     copiesBox->setRange(1, 32767);
     copiesBox->setValue(copies < 1 ? 1 : copies);
@@ -77,14 +78,14 @@ PrintDialogBox::Range PrintDialogBox::range() const {
 int PrintDialogBox::fromPage() const { return fromBox->value(); }
 int PrintDialogBox::toPage() const { return toBox->value(); }
 
-PrinterSetupBox::PrinterSetupBox(QWidget* parent) : QDialog(parent) {
+PrinterSetupBox::PrinterSetupBox(const Printer& printer, QWidget* parent) : QDialog(parent), printer_(printer) {
     setWindowTitle(tr("Printer setup"));
-    printerBox = printerChoice(this);
+    printerBox = printerChoice(printer, this);
     paperBox = new QComboBox(this);
     binBox = new QComboBox(this);
     portrait = new QRadioButton(tr("Portrait"), this);
     landscape = new QRadioButton(tr("Landscape"), this);
-    (printer().orientation() == 1 ? landscape : portrait)->setChecked(true);
+    (printer.orientation() == 1 ? landscape : portrait)->setChecked(true);
     fillForPrinter(printerBox->currentIndex());
     connect(printerBox, &QComboBox::currentIndexChanged, this, &PrinterSetupBox::fillForPrinter);
 
@@ -109,7 +110,7 @@ void PrinterSetupBox::fillForPrinter(int index) {
     const PrinterCaps& caps = list[std::size_t(index)]->caps();
     // The printer's current settings when it is the selected one, else its
     // driver's defaults.
-    const DeviceMode& mode = index == printer().printerIndex() ? printer().deviceMode() : caps.defaults;
+    const DeviceMode& mode = index == printer_.printerIndex() ? printer_.deviceMode() : caps.defaults;
     for (const PaperInfo& paper : caps.papers) paperBox->addItem(QString::fromStdString(paper.name), paper.code);
     // The paper in force stays chosen, also when the printer does not list it.
     int current = paperBox->findData(int(mode.paperSize));

@@ -16,6 +16,8 @@ class QSpinBox;
 
 namespace lumeck {
 
+class Printer;
+
 // Print dialog: printer, copies, collate, all pages / the current page /
 // a page range.
 class PrintDialogBox : public QDialog {
@@ -23,7 +25,8 @@ class PrintDialogBox : public QDialog {
 public:
     enum Range { AllPages, Selection, PageNumbers };
 
-    PrintDialogBox(int copies, bool collate, int totalPages, QWidget* parent = nullptr);
+    // The choices start from the program's printer object.
+    PrintDialogBox(const Printer& printer, int copies, bool collate, int totalPages, QWidget* parent = nullptr);
     int printerIndex() const;
     int copies() const;
     bool collate() const;
@@ -45,7 +48,7 @@ public:
 class PrinterSetupBox : public QDialog {
     Q_OBJECT
 public:
-    explicit PrinterSetupBox(QWidget* parent = nullptr);
+    explicit PrinterSetupBox(const Printer& printer, QWidget* parent = nullptr);
     int printerIndex() const;
     // Device-mode paper code, bin number (0 = leave it), orientation
     // (0 portrait, 1 landscape) of the choice.
@@ -60,6 +63,7 @@ public:
     QRadioButton* landscape;
 
 private:
+    const Printer& printer_;
     void fillForPrinter(int index);
 };
 

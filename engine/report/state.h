@@ -8,6 +8,7 @@
 // else they need.
 #pragma once
 
+#include "pageprinter/page_printer_state.h"
 #include "platform/canvas.h"
 #include "platform/geometry.h"
 
@@ -145,7 +146,7 @@ struct OutputMode {
 struct DeviceSettings {
     std::string paperFormat;  // value of the first accepted FORMAT=
     int orientation = 0;      // 0 portrait, 1 landscape
-    std::string duplex;       // the page printer's Duplex text
+    DuplexMode duplex = DuplexMode::None;  // the page document's Duplex
 };
 
 // ---- pens and shapes -------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "interpreter.h"
 #include "output.h"
 #include "platform/canvas.h"
-#include "platform/deliverable.h"
 #include "platform/font_metrics.h"
 #include "printer_settings.h"
 #include "report_file.h"
@@ -328,7 +327,7 @@ void drawText(Interpreter& interp, int x, int y, std::string_view text, bool mor
                         canvas.textHeight("lg"), passed);
     }
     if (!interp.frame.inFrame) pos.alignMode = AlignMode::None;
-    if (!inViewerProgram() && interp.html.on && !interp.html.stopped)
+    if (interp.ctx.host.writesHtml && interp.html.on && !interp.html.stopped)
         writeHtmlSpan(interp, leftEdge, topOf(y), std::string(text));
 }
 

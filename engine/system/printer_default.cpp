@@ -7,18 +7,18 @@
 
 namespace lumeck {
 
-void ensureDefaultPrinter() {
-    if (readDefaultPrinter().empty()) selectDefaultPrinter({});
+void ensureDefaultPrinter(Printer& programPrinter) {
+    if (readDefaultPrinter().empty()) selectDefaultPrinter({}, programPrinter);
 }
 
-bool selectDefaultPrinter(const std::string& name) {
+bool selectDefaultPrinter(const std::string& name, Printer& programPrinter) {
     PrinterSystem& system = printerSystem();
     const auto& printers = system.printers();
     for (const auto& device : printers) {
         const std::string& candidate = device->caps().name;
         if (!startsText(candidate, name)) continue;
         system.setDefaultPrinter(candidate);
-        printer().setPrinterIndex(-1);
+        programPrinter.setPrinterIndex(-1);
         return true;
     }
     MessageRequest request;

@@ -258,9 +258,9 @@ RunOutcome ReportRunner::run(std::string_view input) {
 
     RunOutcome outcome;
     budget_.start();
-    Interpreter interp;
+    Interpreter interp(context_);
     interp.reportFileName = report.string();
-    PagePrnt::ReportFileName = interp.reportFileName;
+    context_.pagePrnt.ReportFileName = interp.reportFileName;
     interp.viewerMode = true;
     interp.showPreview = [](Interpreter&) {};  // the window is closed at once
     ensurePageDocument(interp);  // the document of the run's form

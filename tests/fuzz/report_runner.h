@@ -19,6 +19,8 @@
 // line of the file it stands in.
 #pragma once
 
+#include "pageprinter/engine_context.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -93,6 +95,8 @@ private:
     void removeRunFiles() const;
 
     PrintBudget budget_;
+    // The engine context of the viewer program, which every run is given.
+    EngineContext context_{HostCapabilities::viewer()};
     std::filesystem::path root_;
     std::filesystem::path runFolder_;
     std::filesystem::path outFolder_;

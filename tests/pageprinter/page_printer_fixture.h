@@ -58,16 +58,17 @@ using lumeck::testing::writeText;
 class PagePrinterTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    // The engine context of the documents and widgets of a test.
+    EngineContext ctx;
+
+    Printer& printer() { return ctx.printer; }
 
     std::string folder() const { return dir.path().toStdString(); }
 
     void SetUp() override {
-        PagePrnt::resetAll();
         install(kPrinters);
-        printer().title.clear();  // the printer object outlives printer systems
     }
     void TearDown() override {
-        PagePrnt::resetAll();
         // Leave no printers behind for the next test (it installs its own).
         install("");
     }

@@ -10,6 +10,19 @@
 namespace lumeck {
 namespace {
 
+// A job with all its steps, as walkPrintJob hands them out, to look at a
+// whole plan at once.
+struct PrintPlan : PrintJob {
+    std::vector<PrintStep> steps;  // empty when there are no pages
+};
+
+PrintPlan planPrintJob(const std::vector<PlanPage>& pages, const PlanSettings& settings) {
+    PrintPlan plan;
+    static_cast<PrintJob&>(plan) = resolvePrintJob(pages, settings);
+    walkPrintJob(pages, plan, [&](const PrintStep& s) { plan.steps.push_back(s); });
+    return plan;
+}
+
 using K = PrintStep::Kind;
 
 // The pages and blank pages in the order they reach the printer.

@@ -34,8 +34,8 @@ protected:
         }
         pp.EndDoc();
         const int dpiX = printer().dpiX(), dpiY = printer().dpiY();
-        PagePrnt::RecordResolution = {dpiX, dpiY};
-        PagePrnt::OutputResolution = {dpiX, dpiY};
+        ctx.pagePrnt.RecordResolution = {dpiX, dpiY};
+        ctx.pagePrnt.OutputResolution = {dpiX, dpiY};
     }
     void recordThree(TPagePrinter& pp) { record(pp, {"one", "two", "three"}); }
 
@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(Printing, CollatedCopiesRepeatTheDocument) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     pp.SetTitle("Collated");
     pp.SetCopies(2);
@@ -98,7 +98,7 @@ TEST_F(Printing, CollatedCopiesRepeatTheDocument) {
 }
 
 TEST_F(Printing, UncollatedCopiesRepeatEachPage) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     pp.SetCopies(2);
     pp.SetCollate(false);
@@ -108,10 +108,10 @@ TEST_F(Printing, UncollatedCopiesRepeatEachPage) {
 }
 
 TEST_F(Printing, DuplexCopiesOfAnOddDocumentGetBlankBacks) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     pp.SetCopies(2);
-    pp.Duplex = "V";
+    pp.Duplex = DuplexMode::Vertical;
     EXPECT_TRUE(pp.Print());
     const std::string t = ticket("laser");
     EXPECT_EQ(valueOf(t, "duplex"), "long");
@@ -121,29 +121,33 @@ TEST_F(Printing, DuplexCopiesOfAnOddDocumentGetBlankBacks) {
 }
 
 TEST_F(Printing, ApplyDuplexSetsTheDeviceMode) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     struct Case {
         const char* value;
         int duplex;
-        const char* stored;
-    } cases[] = {{"H", 3, "H"}, {"NO", 1, "NO"}, {"VERTICAL", 2, "V"}, {"HORIZONTAL", 3, "H"}, {"X", 3, "H"}};
+        DuplexMode stored;
+    } cases[] = {{"H", 3, DuplexMode::Horizontal},
+                 {"NO", 1, DuplexMode::Simplex},
+                 {"VERTICAL", 2, DuplexMode::Vertical},
+                 {"HORIZONTAL", 3, DuplexMode::Horizontal},
+                 {"X", 3, DuplexMode::Horizontal}};  // another word only marks the field
     for (const Case& c : cases) {
-        pp.ApplyDuplex(c.value);
+        pp.ApplyDuplex(duplexModeOf(c.value));
         EXPECT_EQ(printer().deviceMode().duplex, c.duplex) << c.value;
         EXPECT_EQ(pp.Duplex, c.stored) << c.value;
         EXPECT_EQ(pp.isDuplexOn(), c.duplex != 1) << c.value;
     }
-    pp.ApplyDuplex("");
-    EXPECT_EQ(pp.Duplex, "");
+    pp.ApplyDuplex(duplexModeOf(""));
+    EXPECT_EQ(pp.Duplex, DuplexMode::None);
     EXPECT_EQ(printer().deviceMode().duplex, 3);  // only the field is emptied
 }
 
 TEST_F(Printing, ATrayChangeSplitsTheJob) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
-    PagePrnt::PageBins.set(1, 1);
-    PagePrnt::PageBins.set(2, 1);
-    PagePrnt::PageBins.set(3, 2);
+    ctx.pagePrnt.PageBins.set(1, 1);
+    ctx.pagePrnt.PageBins.set(2, 1);
+    ctx.pagePrnt.PageBins.set(3, 2);
     EXPECT_TRUE(pp.Print());
     const std::string first = ticket("laser", 1), second = ticket("laser", 2);
     EXPECT_EQ(valueOf(first, "pages"), "2");
@@ -157,10 +161,10 @@ TEST_F(Printing, ATrayChangeSplitsTheJob) {
 }
 
 TEST_F(Printing, RawDataReachesThePrinterAsItsPageStarts) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
-    PagePrnt::PageEscapes.set(2, "ABC");
-    PagePrnt::PageEscapes.set(3, std::string("\x1b" "E\0", 3));
+    ctx.pagePrnt.PageEscapes.set(2, "ABC");
+    ctx.pagePrnt.PageEscapes.set(3, std::string("\x1b" "E\0", 3));
     EXPECT_TRUE(pp.Print());
     const std::string t = ticket("laser");
     // The last page's data goes a second time, after the page.
@@ -172,11 +176,11 @@ TEST_F(Printing, RawDataReachesThePrinterAsItsPageStarts) {
 }
 
 TEST_F(Printing, RawDataLongerThanOneEscapeGoesInBlocks) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     record(pp, {"only"});
     std::string data(70000, 'x');
     data[65535] = 'y';
-    PagePrnt::PageEscapes.set(1, data);
+    ctx.pagePrnt.PageEscapes.set(1, data);
     EXPECT_TRUE(pp.Print());
     const auto raws = linesStarting(ticket("laser"), "raw=1 ");
     ASSERT_EQ(raws.size(), 4u);  // two blocks, twice (first and last page)
@@ -186,7 +190,7 @@ TEST_F(Printing, RawDataLongerThanOneEscapeGoesInBlocks) {
 }
 
 TEST_F(Printing, ALandscapePageIsPrintedLandscapeInTheSameJob) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.GetPageCanvas()->textOut(600, 600, "tall");
     pp.NewPage();
@@ -206,49 +210,49 @@ TEST_F(Printing, ALandscapePageIsPrintedLandscapeInTheSameJob) {
 }
 
 TEST_F(Printing, DriverCopiesPrintEachPageOnceAndRestoreTheCopyCount) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
-    PagePrnt::UsePrinterCopies = true;
-    PagePrnt::PrinterCopies = 3;
+    ctx.pagePrnt.UsePrinterCopies = true;
+    ctx.pagePrnt.PrinterCopies = 3;
     pp.SetCopies(2);
     printer().setCopies(5);
     EXPECT_TRUE(pp.Print());
     const std::string t = ticket("laser");
     EXPECT_EQ(valueOf(t, "copies"), "3");
     EXPECT_EQ(valueOf(t, "pages"), "3");
-    EXPECT_TRUE(PagePrnt::UsePrinterCopies);
+    EXPECT_TRUE(ctx.pagePrnt.UsePrinterCopies);
     EXPECT_EQ(printer().copies(), 5);
 }
 
 TEST_F(Printing, ALandscapePageTurnsDriverCopiesIntoTheCopyLoop) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.NewPage();
     pp.SetOrientation(poLandscape);
     pp.EndDoc();
-    PagePrnt::UsePrinterCopies = true;
-    PagePrnt::PrinterCopies = 3;
+    ctx.pagePrnt.UsePrinterCopies = true;
+    ctx.pagePrnt.PrinterCopies = 3;
     pp.SetCopies(2);
     EXPECT_TRUE(pp.Print());
     const std::string t = ticket("laser");
     EXPECT_EQ(valueOf(t, "copies"), "1");
     EXPECT_EQ(valueOf(t, "pages"), "4");
-    EXPECT_FALSE(PagePrnt::UsePrinterCopies);
+    EXPECT_FALSE(ctx.pagePrnt.UsePrinterCopies);
 }
 
 TEST_F(Printing, APrinterThatCannotCopyGetsTheCopyLoop) {
     select("Draft");
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
-    PagePrnt::UsePrinterCopies = true;
-    PagePrnt::PrinterCopies = 3;
+    ctx.pagePrnt.UsePrinterCopies = true;
+    ctx.pagePrnt.PrinterCopies = 3;
     EXPECT_TRUE(pp.Print());
     EXPECT_EQ(valueOf(ticket("draft"), "copies"), "1");
     EXPECT_EQ(valueOf(ticket("draft"), "pages"), "3");
 }
 
 TEST_F(Printing, ThePrintRangeLimitsThePages) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     pp.SetToPage(3);
     pp.SetFromPage(2);
@@ -264,7 +268,7 @@ TEST_F(Printing, PagesRecordedForAnotherResolutionAreScaled) {
     // offsets 50,60: the text at 1 in stays at 1 in from the printable corner
     // of the recording printer, that is 1 in + 100/600 in from the paper edge.
     select("Laser");
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.GetPageCanvas()->textOut(600, 600, "scaled");
     pp.EndDoc();
@@ -273,15 +277,15 @@ TEST_F(Printing, PagesRecordedForAnotherResolutionAreScaled) {
     area->Rect = {1200, 1200, 3600, 1500};
     area->Font.size = 12;
     pp.GetPage(1)->Areas.push_back(std::move(area));
-    PagePrnt::RecordResolution = {600, 600};
-    PagePrnt::RecordOffset = {100, 120};
+    ctx.pagePrnt.RecordResolution = {600, 600};
+    ctx.pagePrnt.RecordOffset = {100, 120};
     select("Draft");
-    PagePrnt::OutputResolution = {300, 300};
+    ctx.pagePrnt.OutputResolution = {300, 300};
     bool beforePaintCalled = false;
     pp.OnBeforePaint = [&](TPagePrinter&, Canvas&, const Rect&) { beforePaintCalled = true; };
     EXPECT_TRUE(pp.Print());
     EXPECT_FALSE(beforePaintCalled);
-    EXPECT_EQ(PagePrnt::OutputOffset, (AxisPair{50, 60}));
+    EXPECT_EQ(ctx.pagePrnt.OutputOffset, (AxisPair{50, 60}));
     EXPECT_NEAR(wordLeft("draft", 1, "scaled"), 72 + 72.0 * 100 / 600, 1.0);
     // The fill-in value is placed and scaled the same way.
     EXPECT_NEAR(wordLeft("draft", 1, "typed"), 2 * 72 + 72.0 * 100 / 600, 1.0);
@@ -300,30 +304,30 @@ TEST_F(Printing, AScaledLandscapePageThatBeginsAJobIsPlacedByTheLandscapeOffsets
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         select("Laser");
-        TPagePrinter pp;
+        TPagePrinter pp(ctx);
         pp.BeginDoc();
         if (c.trayChange) {
             pp.GetPageCanvas()->textOut(600, 600, "upright");
             pp.NewPage();
-            PagePrnt::PageBins.set(1, 1);
-            PagePrnt::PageBins.set(2, 2);
+            ctx.pagePrnt.PageBins.set(1, 1);
+            ctx.pagePrnt.PageBins.set(2, 2);
         }
         pp.SetOrientation(poLandscape);
         pp.GetPageCanvas()->textOut(600, 600, "turned");
         pp.EndDoc();
-        PagePrnt::RecordResolution = {600, 600};
-        PagePrnt::RecordOffset = {120, 100};
+        ctx.pagePrnt.RecordResolution = {600, 600};
+        ctx.pagePrnt.RecordOffset = {120, 100};
         select("Uneven");
         ASSERT_EQ(printer().orientation(), 0);
-        PagePrnt::OutputResolution = {300, 300};
+        ctx.pagePrnt.OutputResolution = {300, 300};
         EXPECT_TRUE(pp.Print());
-        EXPECT_EQ(PagePrnt::OutputOffset, (AxisPair{90, 50}));
+        EXPECT_EQ(ctx.pagePrnt.OutputOffset, (AxisPair{90, 50}));
         EXPECT_NEAR(wordLeft("uneven", c.job, "turned"), 72 + 72.0 * 120 / 600, 1.0);
     }
 }
 
 TEST_F(Printing, UnscaledPagesGetTheBeforePaintEventWithThePageRectangle) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     std::vector<Rect> rects;
     pp.OnBeforePaint = [&](TPagePrinter&, Canvas& c, const Rect& r) {
@@ -336,7 +340,7 @@ TEST_F(Printing, UnscaledPagesGetTheBeforePaintEventWithThePageRectangle) {
 }
 
 TEST_F(Printing, FillInValuesAreDrawnOnThePrintedPage) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     auto add = [&](int page, std::uint8_t kind, const std::string& value) {
         auto a = std::make_unique<TSensitive>();
@@ -356,7 +360,7 @@ TEST_F(Printing, FillInValuesAreDrawnOnThePrintedPage) {
 
 TEST_F(Printing, CancelEndsTheJobAndRestoresTheCopyCount) {
     for (bool abortOnCancel : {false, true}) {
-        TPagePrinter pp;
+        TPagePrinter pp(ctx);
         recordThree(pp);
         pp.AbortOnCancel = abortOnCancel;
         printer().setCopies(4);
@@ -384,7 +388,7 @@ TEST_F(Printing, CancelEndsTheJobAndRestoresTheCopyCount) {
 }
 
 TEST_F(Printing, WithoutCancelButtonAPrintCannotBeCancelled) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     pp.ShowCancel = false;
     bool hidden = false;
@@ -398,13 +402,13 @@ TEST_F(Printing, WithoutCancelButtonAPrintCannotBeCancelled) {
 }
 
 TEST_F(Printing, NoPagesPrintNothing) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     EXPECT_TRUE(pp.Print());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(jobFile("laser", 1, "ticket"))));
 }
 
 TEST_F(Printing, PrintEndsARecordingFirst) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.GetPageCanvas()->textOut(600, 600, "open");
     EXPECT_TRUE(pp.Print());
@@ -413,7 +417,7 @@ TEST_F(Printing, PrintEndsARecordingFirst) {
 }
 
 TEST_F(Printing, APrinterErrorReachesTheCallerWithTheStateCleanedUp) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     installNoPrinter();  // the printer is gone before the job starts
     EXPECT_THROW(pp.Print(), PrinterError);
@@ -422,7 +426,7 @@ TEST_F(Printing, APrinterErrorReachesTheCallerWithTheStateCleanedUp) {
 }
 
 TEST_F(Printing, AnErrorWhileDrawingAbortsTheJob) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     recordThree(pp);
     printer().setCopies(2);
     pp.OnBeforePaint = [](TPagePrinter&, Canvas&, const Rect&) { throw std::runtime_error("broken page"); };
@@ -434,11 +438,11 @@ TEST_F(Printing, AnErrorWhileDrawingAbortsTheJob) {
 }
 
 TEST_F(Printing, SetPaperBinAndSendPageEscapeWorkOnTheCurrentPrinter) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.setPaperBin(2);
     EXPECT_EQ(printer().deviceMode().defaultSource, 2);
     EXPECT_TRUE(printer().deviceMode().fields & dm::DefaultSource);
-    PagePrnt::PageEscapes.set(1, "Z");
+    ctx.pagePrnt.PageEscapes.set(1, "Z");
     pp.sendPageEscape(1);  // not printing: nothing to send to
     printer().beginDoc();
     pp.sendPageEscape(1);
@@ -460,7 +464,7 @@ struct ProgressLog : TPrintProgress {
 };
 
 TEST_F(Printing, ADocumentWithoutWidgetPrintsWithTheProgressItIsGiven) {
-    TPageDocument doc;
+    TPageDocument doc(ctx);
     record(doc, {"one", "two"});
     auto progress = std::make_unique<ProgressLog>();
     const ProgressLog& log = *progress;
@@ -478,7 +482,7 @@ TEST_F(Printing, ADocumentWithoutWidgetPrintsWithTheProgressItIsGiven) {
 }
 
 TEST_F(Printing, AWidgetSkipsItsPaintsWhileItsDocumentPrints) {
-    auto doc = std::make_shared<TPageDocument>();
+    auto doc = std::make_shared<TPageDocument>(ctx);
     TPagePrinter pp(doc);
     record(*doc, {"one", "two"});
     std::vector<bool> busy;
@@ -494,7 +498,7 @@ TEST_F(Printing, AWidgetSkipsItsPaintsWhileItsDocumentPrints) {
 TEST_F(Printing, ManyCopiesOfManyPagesPrintWithoutTheirPlanInMemory) {
     // 5000 pages x 32767 copies: a stored plan would need gigabytes before
     // the first page; the walked one prints at once. Cancelled at page 3.
-    TPageDocument doc;
+    TPageDocument doc(ctx);
     doc.BeginDoc();
     for (int i = 1; i < 5000; ++i) doc.NewPage();
     doc.EndDoc();
@@ -536,10 +540,10 @@ TEST(ProgressLabel, NamesThePageTheCountAndTheCopies) {
 }
 
 TEST_F(Printing, ProgressDialogShowsTheJobAndClosesAtTheFinishMarker) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.SetTitle("Report");
     pp.SetCopies(2);
-    PagePrnt::CancelText = "Abbrechen";
+    ctx.pagePrnt.CancelText = "Abbrechen";
     pp.UpdateProgress("", 1, 1, 3);
     ASSERT_NE(progressDialog(), nullptr);
     TPPPrnPrgDlg& dlg = *progressDialog();
@@ -557,12 +561,12 @@ TEST_F(Printing, ProgressDialogShowsTheJobAndClosesAtTheFinishMarker) {
     EXPECT_EQ(dlg.ProgBar->value(), 2);
     dlg.btnCancel->click();
     EXPECT_TRUE(pp.CancelRequested);
-    pp.UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
+    pp.UpdateProgress(ctx.pagePrnt.FinishMarker, 0, 0, 0);
     EXPECT_EQ(progressDialog(), nullptr);
 }
 
 TEST_F(Printing, ProgressDialogWithoutCancelIsShorterAndNeverShownWithoutProgress) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.ShowCancel = false;
     pp.UpdateProgress("x", 1, 1, 1);
     ASSERT_NE(progressDialog(), nullptr);
@@ -602,7 +606,7 @@ private:
 };
 
 TEST_F(Printing, ProgressDialogIsPaintedAtMostTenTimesASecondAndNamesEveryPage) {
-    TPageDocument doc;
+    TPageDocument doc(ctx);
     std::int64_t now = 0;  // milliseconds
     doc.SetPrintProgress(std::make_unique<TPrintProgressDialog>([&] { doc.CancelClick(); }, [&] { return now; }));
     DialogPaints paints;
@@ -619,7 +623,7 @@ TEST_F(Printing, ProgressDialogIsPaintedAtMostTenTimesASecondAndNamesEveryPage) 
     }
     // The first page at once, then one every 100 ms, and the last page
     // before the dialog closes.
-    doc.UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
+    doc.UpdateProgress(ctx.pagePrnt.FinishMarker, 0, 0, 0);
     EXPECT_EQ(paints.lines,
               (std::vector<std::string>{"Page 1 of 30", "Page 11 of 30", "Page 21 of 30", "Page 30 of 30"}));
     EXPECT_EQ(progressDialog(), nullptr);
@@ -628,7 +632,7 @@ TEST_F(Printing, ProgressDialogIsPaintedAtMostTenTimesASecondAndNamesEveryPage) 
     doc.UpdateProgress("", 1, 1, 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.lines, (std::vector<std::string>{"Page 1 of 2"}));
-    doc.UpdateProgress(PagePrnt::FinishMarker, 0, 0, 0);
+    doc.UpdateProgress(ctx.pagePrnt.FinishMarker, 0, 0, 0);
 }
 
 }  // namespace

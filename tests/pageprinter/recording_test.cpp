@@ -16,7 +16,7 @@ using Recording = PagePrinterTest;
 void scribble(TPagePrinter& pp, const std::string& text) { pp.GetPageCanvas()->textOut(10, 10, text); }
 
 TEST_F(Recording, NewPageNumbersFromTwoAndEndDocShowsPageOne) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     EXPECT_TRUE(pp.GetPrinting());
     EXPECT_EQ(pp.GetPageNumber(), 1u);
@@ -30,7 +30,7 @@ TEST_F(Recording, NewPageNumbersFromTwoAndEndDocShowsPageOne) {
 }
 
 TEST_F(Recording, BeginDocFreesEarlierPagesWithTheirAreasAndControls) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.NewPage();
     auto area = std::make_unique<TSensitive>();
@@ -48,7 +48,7 @@ TEST_F(Recording, BeginDocFreesEarlierPagesWithTheirAreasAndControls) {
 }
 
 TEST_F(Recording, EachPageKeepsWhatWasDrawnOnIt) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     scribble(pp, "one");
     pp.NewPage();
@@ -60,7 +60,7 @@ TEST_F(Recording, EachPageKeepsWhatWasDrawnOnIt) {
 }
 
 TEST_F(Recording, DrawingAfterEndDocChangesNoListedPage) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     scribble(pp, "kept");
     pp.EndDoc();
@@ -75,7 +75,7 @@ TEST_F(Recording, DrawingAfterEndDocChangesNoListedPage) {
 }
 
 TEST_F(Recording, GetPageBelowOneGivesNoPageAndAboveTheCountIsAnError) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.EndDoc();
     EXPECT_EQ(pp.GetPage(0), nullptr);
@@ -85,7 +85,7 @@ TEST_F(Recording, GetPageBelowOneGivesNoPageAndAboveTheCountIsAnError) {
 }
 
 TEST_F(Recording, ClearPagesWithoutFirstPageLeavesTheEmptyState) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.NewPage();
     pp.EndDoc();
@@ -97,7 +97,7 @@ TEST_F(Recording, ClearPagesWithoutFirstPageLeavesTheEmptyState) {
 }
 
 TEST_F(Recording, LoadedStartsEmpty) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.NewPage();
     pp.EndDoc();
@@ -111,7 +111,7 @@ TEST_F(Recording, LoadedStartsEmpty) {
 TEST_F(Recording, PageSizeIsThePhysicalPageLessOneOffset) {
     select("Laser");
     const PageMetrics m = printer().metrics();
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     const TPrintPage* page = pp.GetPage(1);
     EXPECT_EQ(page->Width(), m.physicalWidth - m.offsetX);
@@ -120,7 +120,7 @@ TEST_F(Recording, PageSizeIsThePhysicalPageLessOneOffset) {
 }
 
 TEST_F(Recording, PageAfterALandscapePageIsLandscape) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.SetOrientation(poLandscape);
     EXPECT_EQ(pp.GetPage(1)->Orientation, poLandscape);
@@ -139,7 +139,7 @@ TEST_F(Recording, PageAfterALandscapePageIsLandscape) {
 
 TEST_F(Recording, ConstructionSetsThePrinterToPortrait) {
     printer().setOrientation(1);
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     EXPECT_EQ(printer().orientation(), 0);
     EXPECT_EQ(pp.GetOrientation(), poPortrait);
 }
@@ -151,7 +151,7 @@ TEST_F(Recording, PenWidthFollowsThePrinterResolution) {
     } cases[] = {{"Laser", 4}, {"Draft", 2}, {"Old", 0}, {"Wide", 4}};
     for (const Case& c : cases) {
         select(c.printer);
-        TPagePrinter pp;
+        TPagePrinter pp(ctx);
         pp.BeginDoc();
         EXPECT_EQ(pp.GetPageCanvas()->pen().width, c.width) << c.printer;
         pp.NewPage();
@@ -162,11 +162,11 @@ TEST_F(Recording, PenWidthFollowsThePrinterResolution) {
 
 TEST_F(Recording, CanvasFontFollowsTheComponentFontAtThePrinterResolution) {
     select("Wide");  // 600 x 300: the vertical resolution counts
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     EXPECT_EQ(pp.GetPageCanvas()->font().name, "Courier New");
     EXPECT_EQ(pp.GetPageCanvas()->font().height, mulDiv(10, 300, 72));
-    EXPECT_EQ(PagePrnt::CanvasPixelsPerInch, 300);
+    EXPECT_EQ(ctx.pagePrnt.CanvasPixelsPerInch, 300);
     Font f = pp.GetFont();
     f.name = "Arial";
     f.size = 12;
@@ -190,7 +190,7 @@ TEST_F(Recording, FontHeightRoundsLikeMulDiv) {
 
 TEST_F(Recording, UnitConversionsRoundHalvesToEven) {
     select("Old");  // 200 dots per inch
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     EXPECT_EQ(pp.UnitsToDotsX(0.0625), 12);  // 12.5
     EXPECT_EQ(pp.UnitsToDotsX(0.1875), 38);  // 37.5
     EXPECT_EQ(pp.UnitsToDotsY(1), 200);
@@ -203,7 +203,7 @@ TEST_F(Recording, UnitConversionsRoundHalvesToEven) {
 TEST_F(Recording, MetricsComeFromThePrinter) {
     select("Laser");
     const PageMetrics m = printer().metrics();
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     EXPECT_DOUBLE_EQ(pp.GetMinTopMargin(), 120.0 / 600);
     EXPECT_DOUBLE_EQ(pp.GetMinBottomMargin(), 120.0 / 600);
     EXPECT_DOUBLE_EQ(pp.GetMinLeftMargin(), 100.0 / 600);
@@ -222,7 +222,7 @@ TEST_F(Recording, MetricsComeFromThePrinter) {
 TEST_F(Recording, WithoutPrinterEveryMetricFallsBack) {
     installNoPrinter();
     ASSERT_FALSE(printer().available());
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     struct Case {
         TMeasureUnit unit;
         double minMargin, width, height;
@@ -253,7 +253,7 @@ TEST_F(Recording, WithoutPrinterEveryMetricFallsBack) {
     EXPECT_EQ(pp.GetPage(1)->Width(), 2475);   // (8.5 - 0.25) in
     EXPECT_EQ(pp.GetPage(1)->Height(), 3225);  // (11 - 0.25) in
     EXPECT_EQ(pp.GetPageCanvas()->pen().width, 2);
-    EXPECT_EQ(PagePrnt::CanvasPixelsPerInch, 300);
+    EXPECT_EQ(ctx.pagePrnt.CanvasPixelsPerInch, 300);
     pp.NewPage();
     pp.EndDoc();
     EXPECT_EQ(pp.GetPageCount(), 2);
@@ -261,7 +261,7 @@ TEST_F(Recording, WithoutPrinterEveryMetricFallsBack) {
 
 TEST_F(Recording, MarginsAreClampedToThePrinter) {
     select("Laser");
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     const double minLeft = 100.0 / 600, minTop = 120.0 / 600;
     pp.SetMarginLeft(0);
     EXPECT_DOUBLE_EQ(pp.GetMarginLeft(), minLeft);
@@ -276,7 +276,7 @@ TEST_F(Recording, MarginsAreClampedToThePrinter) {
 }
 
 TEST_F(Recording, SettingAMarginWhileRecordingIsRefused) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.SetMarginLeft(1);
     pp.SetMarginTop(1);
     pp.SetMarginRight(1);
@@ -308,7 +308,7 @@ TEST_F(Recording, SettingAMarginWhileRecordingIsRefused) {
 
 TEST_F(Recording, SwitchingTheUnitConvertsTheMargins) {
     installNoPrinter();
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     ASSERT_DOUBLE_EQ(pp.GetMarginLeft(), 0.25);
     pp.SetMarginTop(1);
     pp.SetMeasureUnit(muMillimeters);
@@ -325,7 +325,7 @@ TEST_F(Recording, SwitchingTheUnitClampsTheConvertedMargins) {
     // The minimum is 6 mm but 0.25 in: a 6 mm margin becomes 0.236 in and
     // is raised to 0.25 in.
     installNoPrinter();
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.SetMeasureUnit(muMillimeters);
     pp.SetMarginLeft(6);
     pp.SetMeasureUnit(muInches);
@@ -334,7 +334,7 @@ TEST_F(Recording, SwitchingTheUnitClampsTheConvertedMargins) {
 
 TEST_F(Recording, SwitchingTheUnitWhileRecordingKeepsTheMarginsOnPaper) {
     installNoPrinter();
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.SetMarginTop(1);
     pp.BeginDoc();
     EXPECT_NO_THROW(pp.SetMeasureUnit(muMillimeters));
@@ -343,7 +343,7 @@ TEST_F(Recording, SwitchingTheUnitWhileRecordingKeepsTheMarginsOnPaper) {
 
 TEST_F(Recording, UpdateMetricsClampsMarginsToANewPrinter) {
     select("Old");  // no unprintable offset
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.SetMarginLeft(0);
     EXPECT_DOUBLE_EQ(pp.GetMarginLeft(), 0);
     select("Laser");
@@ -352,7 +352,7 @@ TEST_F(Recording, UpdateMetricsClampsMarginsToANewPrinter) {
 }
 
 TEST_F(Recording, CopiesOfZeroStoreOne) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     EXPECT_EQ(pp.GetCopies(), 1u);
     pp.SetCopies(0);
     EXPECT_EQ(pp.GetCopies(), 1u);
@@ -361,7 +361,7 @@ TEST_F(Recording, CopiesOfZeroStoreOne) {
 }
 
 TEST_F(Recording, CopiesAreCappedAtTheDeviceModeLimit) {
-    TPageDocument doc;
+    TPageDocument doc(ctx);
     for (unsigned asked : {32767u, 32768u, 2000000000u, unsigned(-1)}) {
         doc.SetCopies(asked);
         EXPECT_EQ(doc.GetCopies(), 32767u) << asked;
@@ -382,7 +382,7 @@ TEST_F(Recording, PrintRangeSettersKeepFromNotAboveTo) {
         {1, 5, false, 4, 1, 4},
     };
     for (const Case& c : cases) {
-        TPagePrinter pp;
+        TPagePrinter pp(ctx);
         pp.SetToPage(c.to0);
         pp.SetFromPage(c.from0);
         ASSERT_EQ(pp.GetFromPage(), c.from0);
@@ -397,7 +397,7 @@ TEST_F(Recording, PrintRangeSettersKeepFromNotAboveTo) {
 }
 
 TEST_F(Recording, SetPageNumberChecksTheRange) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     EXPECT_NO_THROW(pp.SetPageNumber(0));  // no pages: no error
     EXPECT_EQ(pp.GetPageNumber(), 0u);
     pp.SetPageNumber(3);
@@ -420,7 +420,7 @@ TEST_F(Recording, SetPageNumberChecksTheRange) {
 }
 
 TEST_F(Recording, ShowingAnotherPageDropsTheControlsOfTheShownOneAndKeepsValues) {
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.BeginDoc();
     pp.NewPage();
     pp.EndDoc();
@@ -436,7 +436,7 @@ TEST_F(Recording, ShowingAnotherPageDropsTheControlsOfTheShownOneAndKeepsValues)
 
 TEST_F(Recording, AWidgetFollowsTheDocumentItShows) {
     select("Laser");
-    auto doc = std::make_shared<TPageDocument>();
+    auto doc = std::make_shared<TPageDocument>(ctx);
     {
         TPagePrinter pp(doc);
         pp.resize(400, 300);
@@ -482,7 +482,7 @@ TEST_F(Recording, AWidgetFollowsTheDocumentItShows) {
 
 TEST_F(Recording, ScrollRangesFollowThePageAtTheZoom) {
     select("Laser");
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.resize(400, 300);
     pp.SetShadowOffset(0);
     pp.SetZoomPercent(100);
@@ -503,7 +503,7 @@ TEST_F(Recording, ScrollRangesFollowThePageAtTheZoom) {
 TEST_F(Recording, PageExtentIsThePaperAtTheScreenResolution) {
     // A4 at 600 dpi (4961 dots) on a 96 dpi screen: 793.76 pixels.
     select("Laser");
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     if (pp.Surface()->logicalDpiX() != 96) GTEST_SKIP() << "screen is not 96 dpi";
     pp.SetZoomPercent(100);
     EXPECT_EQ(pp.GetPageWidthPx(), 794);
@@ -513,7 +513,7 @@ TEST_F(Recording, PageExtentIsThePaperAtTheScreenResolution) {
 
 TEST_F(Recording, ScrollViewGoesToTheZoomLocation) {
     select("Laser");
-    TPagePrinter pp;
+    TPagePrinter pp(ctx);
     pp.resize(300, 200);
     pp.SetShadowOffset(0);
     pp.ZoomLocation = zlCenter;
@@ -531,20 +531,20 @@ TEST_F(Recording, ScrollViewGoesToTheZoomLocation) {
 }
 
 TEST(PageTables, PagesAbove10000HaveNoTrayAndNoRawData) {
-    PagePrnt::resetAll();
-    PagePrnt::PageEscapes.set(10000, "last");
-    PagePrnt::PageEscapes.set(10001, "beyond");
-    PagePrnt::PageBins.set(10001, 2);
-    PagePrnt::PageBins.set(0, 3);
-    EXPECT_EQ(PagePrnt::PageEscapes[10000], "last");
-    EXPECT_EQ(PagePrnt::PageEscapes[10001], "");
-    EXPECT_EQ(PagePrnt::PageBins[10001], 0);
-    EXPECT_EQ(PagePrnt::PageBins[0], 0);
-    EXPECT_EQ(PagePrnt::PageBins[-1], 0);
-    PagePrnt::resetAll();
-    EXPECT_EQ(PagePrnt::PageEscapes[10000], "");
-    EXPECT_EQ(PagePrnt::FinishMarker, "<FINISH>");
-    EXPECT_EQ(PagePrnt::PrinterCopies, 1);
+    EngineContext ctx;
+    ctx.pagePrnt.PageEscapes.set(10000, "last");
+    ctx.pagePrnt.PageEscapes.set(10001, "beyond");
+    ctx.pagePrnt.PageBins.set(10001, 2);
+    ctx.pagePrnt.PageBins.set(0, 3);
+    EXPECT_EQ(ctx.pagePrnt.PageEscapes[10000], "last");
+    EXPECT_EQ(ctx.pagePrnt.PageEscapes[10001], "");
+    EXPECT_EQ(ctx.pagePrnt.PageBins[10001], 0);
+    EXPECT_EQ(ctx.pagePrnt.PageBins[0], 0);
+    EXPECT_EQ(ctx.pagePrnt.PageBins[-1], 0);
+    ctx.pagePrnt.resetAll();
+    EXPECT_EQ(ctx.pagePrnt.PageEscapes[10000], "");
+    EXPECT_EQ(ctx.pagePrnt.FinishMarker, "<FINISH>");
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 1);
 }
 
 TEST(CutAtLastBreak, CutsAfterTheLastBlankControlCharacterOrHyphen) {

@@ -71,7 +71,7 @@ protected:
     }
 
     // A job of `pages` pages of text.
-    static void printJob(int pages) {
+    void printJob(int pages) {
         Printer& p = printer();
         p.title = "Full disk";
         p.beginDoc();
@@ -86,7 +86,7 @@ protected:
 
     // The job fails with the system's reason as a PrinterError; afterwards
     // the printer is not printing.
-    static std::string failingJob(int pages) {
+    std::string failingJob(int pages) {
         std::string message;
         try {
             printJob(pages);

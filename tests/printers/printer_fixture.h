@@ -45,6 +45,10 @@ class VirtualPrintersTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     std::string iniPath;
+    Printer printerObject;
+
+    // The printer object of the test (a program's engine context has one).
+    Printer& printer() { return printerObject; }
 
     std::string folder() const { return dir.path().toStdString(); }
 

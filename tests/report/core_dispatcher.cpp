@@ -184,7 +184,8 @@ TEST(Toolbar, ItemsSwitchTheButtonsComparedExactly) {
         {"!PRINT,PRINT", true, true, true, true, true},
     };
     for (const auto& c : cases) {
-        Interpreter interp;
+        EngineContext ctx;
+        Interpreter interp(ctx);
         interp.setToolbarButtons(c.list);
         const PreviewOptions& o = interp.previewOptions;
         EXPECT_EQ(o.showPrint, c.print) << c.list;

@@ -157,7 +157,7 @@ TEST_F(ReportRunTest, OptionKeywordsLeaveTheOutputClosed) {
     EXPECT_EQ(interp.previewOptions.zoomText, "150");
     EXPECT_EQ(interp.previewOptions.windowState, "N");
     EXPECT_EQ(interp.ruler.xlsColumns, "A");
-    EXPECT_EQ(PagePrnt::PrinterCopies, 3);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 3);
     EXPECT_FALSE(interp.output.copiesFromDialog);
     EXPECT_TRUE(interp.merge.on);
     EXPECT_EQ(interp.position.textAlign, TextAlign::Baseline);
@@ -195,7 +195,7 @@ TEST_F(ReportRunTest, OptionKeywordValues) {
     EXPECT_TRUE(interp.doTag("VIEWPAGE= 7 "));
     EXPECT_EQ(interp.previewOptions.startPage, "7");
     EXPECT_TRUE(interp.doTag("COPIES=4"));
-    EXPECT_EQ(PagePrnt::PrinterCopies, 4);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 4);
     EXPECT_TRUE(interp.doTag("UNITS=inch"));
     EXPECT_EQ(interp.geometry.unitsMode, LengthUnit::Inches);
     EXPECT_TRUE(interp.doTag("MODAL=YES"));  // the viewer program ignores MODAL=
@@ -208,16 +208,16 @@ TEST_F(ReportRunTest, CopiesAboveWhatADeviceModeHoldsAreNoCopyCount) {
     interp.reportFileName = write("report.txt", "x");
     interp.resetInterpreter();
     for (const char* value : {"2000000000", "32768", "-1", "1e12"}) {
-        PagePrnt::PrinterCopies = 5;
+        ctx.pagePrnt.PrinterCopies = 5;
         EXPECT_TRUE(interp.doTag(std::string("COPIES=") + value)) << value;
-        EXPECT_EQ(PagePrnt::PrinterCopies, 5) << value;
+        EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 5) << value;
     }
     EXPECT_TRUE(interp.doTag("COPIES=32767"));
-    EXPECT_EQ(PagePrnt::PrinterCopies, 32767);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 32767);
     EXPECT_TRUE(interp.doTag("COPIES=0"));
-    EXPECT_EQ(PagePrnt::PrinterCopies, 0);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 0);
     interp.endRun();
-    PagePrnt::resetAll();
+    ctx.pagePrnt.resetAll();
 }
 
 TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
@@ -306,7 +306,7 @@ TEST_F(ReportRunTest, OptionsFileTagAndTextLines) {
     write("Lumeck.opt", "<PREVIEW>\n<COPIES=2  \n\n<>\n<PAGES=1-3>\n\\<not a tag\\> text\n");
     run("report");
     EXPECT_EQ(previewsShown, 1);
-    EXPECT_EQ(PagePrnt::PrinterCopies, 2);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 2);
     EXPECT_EQ(interp.output.pageList, "1-3");
     EXPECT_EQ(pages->textOf(1), "<not a tag> textreport");
 }
@@ -342,17 +342,17 @@ TEST_F(ReportRunTest, MessageFileLookupAndReplacement) {
     EXPECT_EQ(interp.getMessage(31), "Seite");
     EXPECT_EQ(interp.getMessage(33), "");
     EXPECT_EQ(interp.getMessage(0), "");
-    EXPECT_EQ(PagePrnt::PageText, "Seite");
-    EXPECT_EQ(PagePrnt::OfText, "von");
+    EXPECT_EQ(ctx.pagePrnt.PageText, "Seite");
+    EXPECT_EQ(ctx.pagePrnt.OfText, "von");
 
     interp.loadMessages("elsewhere/Lumeck.lng");  // then its file part in the current folder
     EXPECT_EQ(interp.getMessage(1), "only in the current folder");
 
     EXPECT_TRUE(interp.doTag("LANG=missing.lng"));
     EXPECT_EQ(interp.getMessage(1), "");
-    EXPECT_EQ(PagePrnt::PageText, "Seite");  // page-printer texts stay replaced
+    EXPECT_EQ(ctx.pagePrnt.PageText, "Seite");  // page-printer texts stay replaced
     interp.endRun();
-    PagePrnt::resetAll();
+    ctx.pagePrnt.resetAll();
 }
 
 TEST_F(ReportRunTest, MissingReportFileBoxUsesMessageOne) {
@@ -365,7 +365,7 @@ TEST_F(ReportRunTest, MissingReportFileBoxUsesMessageOne) {
     interp.resetInterpreter();
     EXPECT_TRUE(messages.saw("Unknown input file\"" + folder + "/gone.txt\"."));
     EXPECT_THROW(interp.FillFile(), ReportIoError);
-    EXPECT_FALSE(Interpreter::runUnderWay());
+    EXPECT_FALSE(ctx.runUnderWay);
 }
 
 TEST_F(ReportRunTest, AReadErrorEndsTheRunWithAnInputOutputErrorAndPrintsNothing) {
@@ -374,7 +374,7 @@ TEST_F(ReportRunTest, AReadErrorEndsTheRunWithAnInputOutputErrorAndPrintsNothing
     interp.reportFileName = folder + "/unreadable.txt";
     EXPECT_THROW(interp.FillFile(), ReportIoError);
     EXPECT_EQ(pages, nullptr);  // no page was begun
-    EXPECT_FALSE(Interpreter::runUnderWay());
+    EXPECT_FALSE(ctx.runUnderWay);
 
     // The message file, by LANG= and at the reset.
     EXPECT_THROW(run("<LANG=unreadable.txt>never drawn"), ReportIoError);
@@ -412,7 +412,7 @@ TEST_F(ReportRunTest, ResetRestoresTheDefaultsARunChanged) {
     EXPECT_EQ(interp.exportBatch.exportFormat, ExportFormat::TrueColor);
     EXPECT_EQ(interp.previewOptions.windowState, "F");
     EXPECT_EQ(interp.output.totalPages, 1);
-    EXPECT_EQ(PagePrnt::PrinterCopies, 1);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 1);
     interp.endRun();
 }
 
@@ -422,10 +422,10 @@ TEST_F(ReportRunTest, ResetCollatesThePagePrinterAgain) {
     run("x");
     ASSERT_NE(interp.pageDocument, nullptr);
     interp.pageDocument->SetCollate(false);
-    interp.pageDocument->Duplex = "LONG";
+    interp.pageDocument->Duplex = duplexModeOf("LONG");
     interp.resetInterpreter();
     EXPECT_TRUE(interp.pageDocument->GetCollate());
-    EXPECT_EQ(interp.pageDocument->Duplex, "");
+    EXPECT_EQ(interp.pageDocument->Duplex, DuplexMode::None);
     interp.endRun();
 }
 
@@ -440,10 +440,10 @@ TEST_F(ReportRunTest, ForcePreviewSurvivesTheResetAndSwitchesThePreviewOn) {
 }
 
 TEST_F(ReportRunTest, PaperBinsAreCarriedForwardToPagesWithoutOne) {
-    onProbe = [](Interpreter& i, const std::string&) { PagePrnt::PageBins.set(i.output.pageCounter, 7); };
+    onProbe = [](Interpreter& i, const std::string&) { i.ctx.pagePrnt.PageBins.set(i.output.pageCounter, 7); };
     run("1\f2\f<Q>3\f4\f5");
     std::vector<int> bins;
-    for (int p = 1; p <= 5; ++p) bins.push_back(PagePrnt::PageBins[p]);
+    for (int p = 1; p <= 5; ++p) bins.push_back(ctx.pagePrnt.PageBins[p]);
     EXPECT_EQ(bins, (std::vector<int>{0, 0, 7, 7, 7}));
 }
 
@@ -476,7 +476,7 @@ TEST_F(ReportRunTest, EndRunRunsWhenTheRunEndsByAnException) {
     };
     interp.reportFileName = write("report.txt", "<MERGE-INPUT=names.tsv>[@A]{NAME}<QTHROW>never");
     EXPECT_THROW(interp.FillFile(), std::runtime_error);
-    EXPECT_FALSE(Interpreter::runUnderWay());
+    EXPECT_FALSE(ctx.runUnderWay);
     EXPECT_FALSE(interp.merge.on);
     EXPECT_TRUE(interp.anchors.empty());
     EXPECT_TRUE(interp.crashData().empty());
@@ -524,7 +524,7 @@ TEST_F(ReportRunTest, ADirectPrintJobIsAbortedWhenTheRunEndsByAnException) {
 }
 
 TEST_F(ReportRunTest, ASecondRunWhileOneIsUnderWayIsRefused) {
-    Interpreter other;
+    Interpreter other(ctx);  // a second form of the same program
     other.targetFactory = interp.targetFactory;
     int refused = 0;
     onProbe = [&](Interpreter& i, const std::string&) {
@@ -543,7 +543,7 @@ TEST_F(ReportRunTest, ASecondRunWhileOneIsUnderWayIsRefused) {
     run("<Q>first run goes on");
     EXPECT_EQ(refused, 2);
     EXPECT_EQ(pages->textOf(1), "first run goes on");
-    EXPECT_FALSE(Interpreter::runUnderWay());
+    EXPECT_FALSE(ctx.runUnderWay);
     onProbe = nullptr;
     EXPECT_NO_THROW(other.FillFile());  // once the first run has ended
 }
@@ -554,7 +554,7 @@ TEST_F(ReportRunTest, PrinterNamingNoPrinterAbandonsTheRunAtThatTag) {
     EXPECT_TRUE(probes.empty());
     EXPECT_EQ(pages->textOf(1), "before");
     EXPECT_EQ(previewsShown, 0);
-    EXPECT_FALSE(Interpreter::runUnderWay());
+    EXPECT_FALSE(ctx.runUnderWay);
 }
 
 TEST_F(ReportRunTest, AnOptionTagThatAbandonsStopsTheRunAfterTheReportsFirstTag) {

@@ -119,7 +119,12 @@ protected:
     QTemporaryDir dir;
     std::string folder;
     std::filesystem::path savedFolder;
-    Interpreter interp;
+    // The engine context of the test's program (the viewer's, unless a test
+    // changes its host capabilities before the run).
+    EngineContext ctx;
+    Interpreter interp{ctx};
+
+    Printer& printer() { return ctx.printer; }
     PageRecorder* pages = nullptr;
     std::vector<Probe> probes;
     std::function<void(Interpreter&, const std::string&)> onProbe;

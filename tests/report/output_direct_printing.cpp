@@ -98,7 +98,7 @@ TEST_F(OutputTest, TrayChangeInTheMiddleOfAPageSplitsItBetweenTheJobs) {
 TEST_F(OutputTest, DirectPrintingTakesTheTitleAndCopiesAndTheTrayOfPageOne) {
     interp.output.directPrinting = true;
     interp.output.windowTitle = "Invoices";
-    PagePrnt::PrinterCopies = 3;
+    ctx.pagePrnt.PrinterCopies = 3;
     setBin(interp, 2);  // before the output opens: page 1's tray
     startOutput(interp);
     drawOnPage("text");
@@ -109,7 +109,7 @@ TEST_F(OutputTest, DirectPrintingTakesTheTitleAndCopiesAndTheTrayOfPageOne) {
     EXPECT_EQ(all[0].fields["copies"], "3");
     ASSERT_EQ(all[0].pageLines.size(), 1u);
     EXPECT_NE(all[0].pageLines[0].find("bin=2"), std::string::npos) << all[0].pageLines[0];
-    EXPECT_EQ(PagePrnt::PageBins[1], 0);  // taken over by the job
+    EXPECT_EQ(ctx.pagePrnt.PageBins[1], 0);  // taken over by the job
 }
 
 TEST_F(OutputTest, TrayChangeInDirectPrintingEndsTheJobAndStartsANewOne) {
@@ -144,7 +144,7 @@ TEST_F(OutputTest, RawDataInDirectPrintingIsStoredForPageOneAndSentAtOnce) {
     startOutput(interp);
     setEscape(interp, "#027E#000x");
     endDocument(interp);
-    EXPECT_EQ(PagePrnt::PageEscapes[1], std::string("\x1b" "E") + '\0' + "x");
+    EXPECT_EQ(ctx.pagePrnt.PageEscapes[1], std::string("\x1b" "E") + '\0' + "x");
     auto all = jobs();
     ASSERT_EQ(all.size(), 1u);
     ASSERT_EQ(all[0].rawLines.size(), 1u);

@@ -89,13 +89,18 @@ class OutputTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     std::string folder;
-    Interpreter interp;
+    // The engine context of the test's program (the viewer's, unless a test
+    // changes its host capabilities before the run).
+    EngineContext ctx;
+    Interpreter interp{ctx};
+
+    Printer& printer() { return ctx.printer; }
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         folder = dir.path().toStdString();
         install(outputTestPrinters);
-        PagePrnt::resetAll();
+        ctx.pagePrnt.resetAll();
         interp.reportFileName = folder + "/report.txt";
         interp.output.totalPages = 1;
         // The run's form and its page printer exist before the run, as the
@@ -106,7 +111,7 @@ protected:
     void TearDown() override {
         abortOutput(interp);
         setPrinterSystem(nullptr);
-        PagePrnt::resetAll();
+        ctx.pagePrnt.resetAll();
     }
 
     void install(const std::string& ini) {

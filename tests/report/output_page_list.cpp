@@ -24,7 +24,8 @@ TEST(PageList, SinglePagesAndRanges) {
              {"1,7-9", 9, true}, {"1,7-9", 10, false}, {"3-7", 2, false}, {"3-7", 5, true},
              {"9-3", 5, false}, {" 2 , 4 ", 4, true}, {"x,3", 3, true}, {"x,3", 1, false},
              {"1-2000000000", 1999999999, true}, {"1-2000000000", 2000000001, false},
-             {"5-99999999999999999999", 1LL << 40, true}}) {
+             {"5-99999999999999999999", 1LL << 40, true}, {"3,1-2,abc,,7-5", 2, true},
+             {"3,1-2,abc,,7-5", 3, true}, {"3,1-2,abc,,7-5", 6, false}}) {
         EXPECT_EQ(pageListed(c.list, c.page), c.listed) << c.list << " page " << c.page;
     }
 }
@@ -47,15 +48,4 @@ TEST(PageList, MorePagesListedLooksOnlyUpToTheLastPage) {
         EXPECT_EQ(morePagesListed(c.list, c.page, c.total), c.more)
             << c.list << " page " << c.page << " of " << c.total;
     }
-}
-
-TEST(PageList, ParsedItemsKeepTheirOrderAndSkipWhatIsNoNumber) {
-    auto items = parsePageList("3,1-2,abc,,7-5");
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].first, 3);
-    EXPECT_EQ(items[0].last, 3);
-    EXPECT_EQ(items[1].first, 1);
-    EXPECT_EQ(items[1].last, 2);
-    EXPECT_EQ(items[2].first, 7);
-    EXPECT_EQ(items[2].last, 5);
 }

@@ -91,26 +91,27 @@ TEST_F(OutputTest, PaperFormatOnceDirectPrintingHasOpenedChangesNothingBeforeThe
 
 TEST_F(OutputTest, BinsGoToTheRecordedPageBeingDrawn) {
     setBin(interp, 2);  // before the output opens: page 1
-    EXPECT_EQ(PagePrnt::PageBins[1], 2);
+    EXPECT_EQ(ctx.pagePrnt.PageBins[1], 2);
     startOutput(interp);
     newPage(interp);
     newPage(interp);
     setBin(interp, 260);
-    EXPECT_EQ(PagePrnt::PageBins[3], 260);
-    EXPECT_EQ(PagePrnt::PageBins[2], 0);
+    EXPECT_EQ(ctx.pagePrnt.PageBins[3], 260);
+    EXPECT_EQ(ctx.pagePrnt.PageBins[2], 0);
 }
 
 TEST_F(OutputTest, DuplexColourAndTrueTypeOptionSetTheirFields) {
     struct Case {
         const char* value;
         int duplex;
-        const char* text;
+        DuplexMode kept;
     };
-    for (const Case& c : std::vector<Case>{{"NO", 1, "NO"}, {"V", 2, "V"}, {"VERTICAL", 2, "V"},
-                                           {"H", 3, "H"}, {"HORIZONTAL", 3, "H"}}) {
+    for (const Case& c : std::vector<Case>{{"NO", 1, DuplexMode::Simplex}, {"V", 2, DuplexMode::Vertical},
+                                           {"VERTICAL", 2, DuplexMode::Vertical}, {"H", 3, DuplexMode::Horizontal},
+                                           {"HORIZONTAL", 3, DuplexMode::Horizontal}}) {
         setDuplex(interp, c.value);
         EXPECT_EQ(printer().deviceMode().duplex, c.duplex) << c.value;
-        EXPECT_EQ(interp.pageDocument->Duplex, c.text) << c.value;
+        EXPECT_EQ(interp.pageDocument->Duplex, c.kept) << c.value;
         EXPECT_TRUE(printer().deviceMode().fields & dm::Duplex);
     }
     setDuplex(interp, "SOMETIMES");  // only the field bit
@@ -144,9 +145,9 @@ TEST_F(OutputTest, XSetsCopiesAndRefusesWhatIsNoCopyCount) {
                                            {"X70000", TagResult::NotMine, 4},
                                            {"X-1", TagResult::NotMine, 4}}) {
         EXPECT_EQ(doTagX(interp, c.tag), c.result) << c.tag;
-        EXPECT_EQ(PagePrnt::PrinterCopies, c.copies) << c.tag;
+        EXPECT_EQ(ctx.pagePrnt.PrinterCopies, c.copies) << c.tag;
     }
-    PagePrnt::PrinterCopies = 1;
+    ctx.pagePrnt.PrinterCopies = 1;
     doTagX(interp, "X0");
     EXPECT_EQ(interp.pageDocument->GetCopies(), 1u);  // the page printer turns 0 into 1
 }
@@ -155,8 +156,8 @@ TEST_F(OutputTest, EscapeStoresRawBytesForTheCurrentPage) {
     startOutput(interp);
     newPage(interp);
     setEscape(interp, "#027E#AB1#000");
-    EXPECT_EQ(PagePrnt::PageEscapes[2], std::string("\x1b" "E\\AB1") + '\0');
-    EXPECT_TRUE(PagePrnt::PageEscapes[1].empty());
+    EXPECT_EQ(ctx.pagePrnt.PageEscapes[2], std::string("\x1b" "E\\AB1") + '\0');
+    EXPECT_TRUE(ctx.pagePrnt.PageEscapes[1].empty());
 }
 
 TEST_F(OutputTest, MetricsFollowTheResolutionsOffsetsAndPaper) {
@@ -231,15 +232,15 @@ namespace {
 
 TEST_F(OutputTest, PrinterTagsReachTheirHandlersThroughTheDispatcher) {
     EXPECT_TRUE(interp.doTag("X2"));
-    EXPECT_EQ(PagePrnt::PrinterCopies, 2);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 2);
     EXPECT_FALSE(interp.doTag("X2 copies"));  // drawn as text
     EXPECT_TRUE(interp.doTag("Escape=#027e"));
-    EXPECT_EQ(PagePrnt::PageEscapes[1], "\x1b" "e");  // the data keeps its case
+    EXPECT_EQ(ctx.pagePrnt.PageEscapes[1], "\x1b" "e");  // the data keeps its case
     EXPECT_FALSE(interp.doTag("OSOMETHING"));
     EXPECT_TRUE(interp.doTag("BIN=LOWER"));
-    EXPECT_EQ(PagePrnt::PageBins[1], 2);
+    EXPECT_EQ(ctx.pagePrnt.PageBins[1], 2);
     EXPECT_FALSE(interp.doTag("BIN=40000"));  // no 16-bit device-mode field holds it
-    EXPECT_EQ(PagePrnt::PageBins[1], 2);
+    EXPECT_EQ(ctx.pagePrnt.PageBins[1], 2);
     EXPECT_TRUE(interp.doTag("oLandscape"));
     EXPECT_EQ(printer().orientation(), 1);
 }

@@ -76,7 +76,7 @@ TEST_F(OutputTest, PrinterChangeClosesTheOpenDocumentAndTheNextDrawingOpensANewO
 }
 
 TEST_F(OutputTest, CopiesGoToThePagePrinterOrInDirectPrintingToThePrinter) {
-    PagePrnt::PrinterCopies = 3;
+    ctx.pagePrnt.PrinterCopies = 3;
     ASSERT_TRUE(selectPrinter(interp, "Alpha 4"));
     EXPECT_EQ(interp.pageDocument->GetCopies(), 3u);
     interp.output.directPrinting = true;
@@ -106,7 +106,7 @@ TEST_F(OutputTest, PrintDialogOfPrinterKeepsTheCopiesItShowsOrIsGiven) {
     // Answered as it stands, the dialog keeps the report's copies...
     EXPECT_TRUE(interp.doTag("X3"));
     EXPECT_TRUE(interp.doTag("PRINTER=?"));
-    EXPECT_EQ(PagePrnt::PrinterCopies, 3);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 3);
     startOutput(interp);
     EXPECT_EQ(interp.pageDocument->GetCopies(), 3u);
     // ... and copies typed into it are the run's copies.
@@ -115,7 +115,7 @@ TEST_F(OutputTest, PrintDialogOfPrinterKeepsTheCopiesItShowsOrIsGiven) {
         return int(QDialog::Accepted);
     });
     EXPECT_TRUE(interp.doTag("PRINTER=?"));
-    EXPECT_EQ(PagePrnt::PrinterCopies, 5);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 5);
     startOutput(interp);
     EXPECT_EQ(interp.pageDocument->GetCopies(), 5u);
 }
@@ -159,7 +159,7 @@ TEST_F(OutputTest, PrintDialogChoosesPrinterCopiesAndPageRange) {
     });
     ASSERT_TRUE(printDialog(interp));
     EXPECT_EQ(printer().name(), "Alpha 4 PS");
-    EXPECT_EQ(PagePrnt::PrinterCopies, 2);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 2);
     EXPECT_EQ(interp.pageDocument->GetFromPage(), 2u);
     EXPECT_EQ(interp.pageDocument->GetToPage(), 4u);
     EXPECT_EQ(interp.geometry.dpiY, 300);
@@ -167,7 +167,7 @@ TEST_F(OutputTest, PrintDialogChoosesPrinterCopiesAndPageRange) {
 
 TEST_F(OutputTest, PrintDialogCopiesAreIgnoredWithCopiesAlways) {
     interp.output.copiesFromDialog = false;
-    PagePrnt::PrinterCopies = 3;
+    ctx.pagePrnt.PrinterCopies = 3;
     ScopedModalHandler person([](QDialog& d) {
         auto& box = dynamic_cast<PrintDialogBox&>(d);
         EXPECT_EQ(box.copies(), 3);  // the dialog shows the report's count
@@ -175,7 +175,7 @@ TEST_F(OutputTest, PrintDialogCopiesAreIgnoredWithCopiesAlways) {
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(printDialog(interp));
-    EXPECT_EQ(PagePrnt::PrinterCopies, 3);
+    EXPECT_EQ(ctx.pagePrnt.PrinterCopies, 3);
 }
 
 TEST_F(OutputTest, SetupDialogChoosesPrinterPaperAndBinButTheRunKeepsItsOrientationAndFormat) {

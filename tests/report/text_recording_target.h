@@ -69,7 +69,12 @@ protected:
     void run(const std::string& text, bool more = false) { printLine(interp, text, more); }
 
     QTemporaryDir dir;
-    Interpreter interp;
+    // The engine context of the test's program (the viewer's, unless a test
+    // changes its host capabilities before the run).
+    EngineContext ctx;
+    Interpreter interp{ctx};
+
+    Printer& printer() { return ctx.printer; }
     PageRecorder* target = nullptr;
 };
 

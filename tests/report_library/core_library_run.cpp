@@ -51,7 +51,13 @@ std::string waitForFile(const std::string& path) {
     return {};
 }
 
-TEST_F(ReportRunTest, ModalNoStartsTheViewerWithTheReportPathAsOneArgumentAndAbandonsTheRun) {
+// Runs as the print library runs them.
+class LibraryRunTest : public ReportRunTest {
+protected:
+    LibraryRunTest() { ctx.host = HostCapabilities::library(); }
+};
+
+TEST_F(LibraryRunTest, ModalNoStartsTheViewerWithTheReportPathAsOneArgumentAndAbandonsTheRun) {
     if (std::filesystem::exists(viewerProgramPath())) GTEST_SKIP() << "a Morvane program lies beside the test";
 
     // Without a viewer program the tag is refused, and the run is abandoned all the same.
@@ -71,13 +77,13 @@ TEST_F(ReportRunTest, ModalNoStartsTheViewerWithTheReportPathAsOneArgumentAndAba
     EXPECT_FALSE(std::filesystem::exists(folder + "/x"));
 }
 
-TEST_F(ReportRunTest, ModalWithAnotherValueIsDrawnAsText) {
+TEST_F(LibraryRunTest, ModalWithAnotherValueIsDrawnAsText) {
     run("<MODAL=YES>x");
     EXPECT_FALSE(interp.runAbandoned);
     EXPECT_EQ(pages->textOf(1), "<MODAL=YES>x");
 }
 
-TEST_F(ReportRunTest, ExportTagsDivideThePagesIntoSegments) {
+TEST_F(LibraryRunTest, ExportTagsDivideThePagesIntoSegments) {
     struct Seen {
         std::string pending;
         int start;
@@ -87,7 +93,7 @@ TEST_F(ReportRunTest, ExportTagsDivideThePagesIntoSegments) {
     onProbe = [&](Interpreter& i, const std::string&) {
         seen.push_back({i.exportBatch.pendingPath, i.exportBatch.exportStartPage, i.exportBatch.exportFormat});
     };
-    const int widthBefore = processState().exportWidth;
+    const int widthBefore = ctx.process.exportWidth;
     run("1\f<EXPORT=C:\\img\\Part.png,GRAY,width=800><Q>2\f3\f4\f<EXPORT=b.bmp><Q>5\f6\f</EXPORT><Q>7");
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].pending, "C:/img/Part.png");
@@ -98,8 +104,8 @@ TEST_F(ReportRunTest, ExportTagsDivideThePagesIntoSegments) {
     EXPECT_EQ(seen[1].format, ExportFormat::TrueColor);
     EXPECT_EQ(seen[2].pending, "");
     EXPECT_EQ(seen[2].start, 0);
-    EXPECT_EQ(processState().exportWidth, 800);  // kept for the process
-    processState().exportWidth = widthBefore;
+    EXPECT_EQ(ctx.process.exportWidth, 800);  // kept for the process
+    ctx.process.exportWidth = widthBefore;
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ protected:
     }
     std::vector<std::string> changes_;  // every setDefaultPrinter call
     MessageRecorder messages_;
+    Printer printer_;  // the program's printer object
 };
 
 TEST_F(DefaultPrinter, ReadGivesNameDriverAndPort) {
@@ -95,18 +96,18 @@ TEST_F(DefaultPrinter, SelectTakesTheFirstPrinterEqualToOrBeginningWithTheName) 
     for (const SelectCase& c : cases) {
         install({"Office Laser", "Office Ink", "Label"}, "Label");
         changes_.clear();
-        EXPECT_TRUE(selectDefaultPrinter(c.name)) << c.name;
+        EXPECT_TRUE(selectDefaultPrinter(c.name, printer_)) << c.name;
         EXPECT_EQ(changes_, std::vector<std::string>{c.selected}) << c.name;
         EXPECT_EQ(readDefaultPrinter(), c.selected + ",fake,port");
         // The program's printer object follows the new default.
-        EXPECT_EQ(printer().name(), c.selected) << c.name;
+        EXPECT_EQ(printer_.name(), c.selected) << c.name;
     }
     EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(DefaultPrinter, SelectOfAnUnknownPrinterWarnsAndChangesNothing) {
     install({"Office Laser", "Label"}, "Label");
-    EXPECT_FALSE(selectDefaultPrinter("Laser"));  // not a prefix
+    EXPECT_FALSE(selectDefaultPrinter("Laser", printer_));  // not a prefix
     EXPECT_TRUE(changes_.empty());
     EXPECT_EQ(readDefaultPrinter(), "Label,fake,port");
     expectOneMessage("Printer 'Laser' not found.", "Morvane (setDefaultPrinter)", MsgIcon::Warning);
@@ -114,7 +115,7 @@ TEST_F(DefaultPrinter, SelectOfAnUnknownPrinterWarnsAndChangesNothing) {
 
 TEST_F(DefaultPrinter, EnsureKeepsAnExistingDefault) {
     install({"A", "B"}, "B");
-    ensureDefaultPrinter();
+    ensureDefaultPrinter(printer_);
     EXPECT_TRUE(changes_.empty());
     EXPECT_EQ(readDefaultPrinter(), "B,fake,port");
     EXPECT_TRUE(messages_.messages().empty());
@@ -122,14 +123,14 @@ TEST_F(DefaultPrinter, EnsureKeepsAnExistingDefault) {
 
 TEST_F(DefaultPrinter, EnsureMakesTheFirstPrinterTheDefaultWhenNoneIsSet) {
     install({"A", "B"});
-    ensureDefaultPrinter();
+    ensureDefaultPrinter(printer_);
     EXPECT_EQ(changes_, std::vector<std::string>{"A"});
     EXPECT_EQ(readDefaultPrinter(), "A,fake,port");
 }
 
 TEST_F(DefaultPrinter, EnsureWithoutPrintersSaysAbortAndChangesNothing) {
     install({});
-    ensureDefaultPrinter();
+    ensureDefaultPrinter(printer_);
     EXPECT_TRUE(changes_.empty());
     EXPECT_EQ(readDefaultPrinter(), "");
     expectOneMessage("Printer '' not found.\nAbort (No printer).", "Morvane", MsgIcon::Error);

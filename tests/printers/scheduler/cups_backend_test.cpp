@@ -28,6 +28,9 @@ std::string queueName() {
 
 class CupsBackend : public ::testing::Test {
 protected:
+    Printer printerObject;
+    Printer& printer() { return printerObject; }
+
     void SetUp() override {
         // Never against the machine's own scheduler and the user's files.
         ASSERT_TRUE(e2e()) << "run by tests/e2e/cups_print.sh, which starts a private scheduler";

@@ -1,0 +1,96 @@
+// The engine context: everything a program's engine keeps beyond one
+// report run, in one object that the program (the viewer, the library or
+// the control) owns and hands to its interpreter and its documents:
+//   - what the program does differently from the others (HostCapabilities),
+//     in place of asking which program the engine is linked into;
+//   - the program's printer object, with its selected printer, device mode
+//     and running job;
+//   - the shared values of the page-printer unit (page_printer_state.h);
+//   - the few values a run leaves for the next (ProcessState);
+//   - whether a report run is under way (one at a time per program).
+// Every instance of the control in a process shares one context, as the
+// controls share these values.
+#pragma once
+
+#include "page_printer_state.h"
+#include "printers/printers.h"
+
+namespace lumeck {
+
+// What the program the engine runs in does differently.
+struct HostCapabilities {
+    // The pages stay in the host's own window (the control): every report
+    // is recorded and shown there; the output keywords that would print,
+    // write a PDF directly or skip the preview change nothing; nothing is
+    // printed at the end of a run, and the run's leftovers stay until the
+    // next report is opened.
+    bool keepsPages = false;
+    // Renders without the progress window and without handling window
+    // messages between pages (the control).
+    bool rendersQuietly = false;
+    // The printer setup and print dialogs a report asks for are shown (not
+    // in the control).
+    bool showsPrintDialogs = true;
+    // HTML pages are written where a report asks for them (not in the viewer).
+    bool writesHtml = true;
+    // EXPORT= segments are exported (not in the viewer).
+    bool exportsSegments = true;
+    // MODAL=NO hands the report to the viewer program (the library).
+    bool handsModelessPreviewToViewer = false;
+    // Messages of the message file turn "#13" into a line break (the control).
+    bool messageLineBreakCodes = false;
+
+    static HostCapabilities viewer();
+    static HostCapabilities library();
+    static HostCapabilities control();
+};
+
+inline HostCapabilities HostCapabilities::viewer() {
+    HostCapabilities h;
+    h.writesHtml = false;
+    h.exportsSegments = false;
+    return h;
+}
+
+inline HostCapabilities HostCapabilities::library() {
+    HostCapabilities h;
+    h.handsModelessPreviewToViewer = true;
+    return h;
+}
+
+inline HostCapabilities HostCapabilities::control() {
+    HostCapabilities h;
+    h.keepsPages = true;
+    h.rendersQuietly = true;
+    h.showsPrintDialogs = false;
+    h.messageLineBreakCodes = true;
+    return h;
+}
+
+// What a run leaves for the runs after it: no run resets these.
+struct ProcessState {
+    int exportWidth = 640;          // EXPORT=...,WIDTH=
+    bool savedPositionSet = false;  // SAVE=POS
+    Point savedPosition;
+    Point fromPoint;                // FROM
+};
+
+class EngineContext {
+public:
+    explicit EngineContext(const HostCapabilities& capabilities = HostCapabilities::viewer())
+        : host(capabilities) {}
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    HostCapabilities host;
+    Printer printer;
+    PagePrntState pagePrnt;
+    ProcessState process;
+    // A report run is under way (a second one is refused).
+    bool runUnderWay = false;
+    // Window messages are being handled between pages (a page change
+    // reached from a message handler does not handle them again).
+    bool handlingMessages = false;
+};
+
+}  // namespace lumeck

@@ -1,4 +1,0 @@
-// Links the test program as the viewer deliverable.
-#include "platform/deliverable.h"
-
-lumeck::Deliverable lumeck::deliverable() { return lumeck::Deliverable::Viewer; }
