@@ -19,7 +19,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -85,7 +84,7 @@ int main(int argc, char** argv) {
         const std::string crashReport = crash::reportPath();
         const bool written = crash::writeReport(e.what());
         showMessage(caption, e.what(), MsgIcon::Error);
-        if (written) std::cerr << caption << ": crash report written to " << crashReport << "\n";
+        if (written) showNotice(caption, "crash report written to " + crashReport);
         return 1;
     }
     return 0;

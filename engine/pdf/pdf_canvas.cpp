@@ -313,6 +313,18 @@ void PageCanvas::doRectangle(const Rect& r, bool outline, bool fill) {
     });
 }
 
+void PageCanvas::doFillRects(const std::vector<Rect>& rects) {
+    // One path of every rectangle, filled once.
+    bool any = false;
+    for (const Rect& r : rects) {
+        if (r.isEmpty()) continue;
+        if (!any && !applyBrush()) return;
+        any = true;
+        appendRect(content_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    if (any) paintPath(true, false);
+}
+
 void PageCanvas::doRoundRect(const Rect& r, int ew, int eh) {
     paintShape(r, true, true, [&](const Box& b) {
         appendRoundRect(content_, b.left, b.top, b.right, b.bottom, ew / 2.0, eh / 2.0);
@@ -359,6 +371,8 @@ void PageCanvas::doPicture(const Rect& r, const Picture& pic, Color transparent)
     appendMatrix(content_, Matrix{w, 0, 0, -h, double(r.left), double(r.top) + h});
     content_ += "cm\n/" + ref.name + " Do\nQ\n";
 }
+
+void PageCanvas::doAnnotation(const Annotation& annotation) { annotations_.push_back(annotation); }
 
 // ---- clipping ----------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace lumeck::pdf {
 
@@ -37,6 +38,9 @@ public:
     std::string resources() const;
     // The /MediaBox array, in points.
     std::string mediaBox() const;
+    // The links, destinations, bookmarks and form fields of the page, in
+    // device dots, in the order they came.
+    const std::vector<Annotation>& annotations() const { return annotations_; }
 
 protected:
     void doText(double x, double y, std::string_view bytes, const std::vector<double>& advances) override;
@@ -49,6 +53,8 @@ protected:
     void doPicture(const Rect& r, const Picture& pic, Color transparent) override;
     void doIntersectClip(const Rect& r) override;
     void doClearClip() override;
+    void doFillRects(const std::vector<Rect>& rects) override;
+    void doAnnotation(const Annotation& annotation) override;
 
 private:
     struct Box {
@@ -90,6 +96,7 @@ private:
     double lineWidth_ = -1;
     int cap_ = -1, join_ = -1, render_ = -1;
     std::map<std::string, int> fonts_, xobjects_, patterns_;
+    std::vector<Annotation> annotations_;
 };
 
 }  // namespace lumeck::pdf

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 
@@ -46,7 +47,8 @@ std::string withoutPrefixes(std::string_view text) {
 // Lines of one paragraph broken at blanks to fit maxWidth. A word wider
 // than the line stays whole (and is clipped) unless breakWords is set, as
 // an edit control breaks it between characters. The blanks at a break are
-// swallowed.
+// swallowed. Widths add up in 64 bits: a long line of a huge font is wider
+// than a dot count can hold.
 void breakParagraph(std::string_view para, const FontMetrics& fm, int maxWidth, bool breakWords,
                     std::vector<std::string_view>& lines) {
     size_t n = para.size();
@@ -54,14 +56,14 @@ void breakParagraph(std::string_view para, const FontMetrics& fm, int maxWidth, 
     do {
         size_t lineStart = pos;
         size_t lastFit = std::string_view::npos;
-        int width = 0;
+        long long width = 0;
         size_t i = pos;
         while (i < n) {
             size_t j = i;
-            int blanks = 0;
+            long long blanks = 0;
             while (j < n && para[j] == ' ') blanks += fm.advance[' '], ++j;
             size_t k = j;
-            int word = 0;
+            long long word = 0;
             while (k < n && para[k] != ' ') word += fm.advance[static_cast<unsigned char>(para[k])], ++k;
             if (k == j) break;  // only trailing blanks are left
             if (width + blanks + word > maxWidth) break;
@@ -78,7 +80,7 @@ void breakParagraph(std::string_view para, const FontMetrics& fm, int maxWidth, 
             if (k == j) {
                 lastFit = n;  // blanks only
             } else if (breakWords) {
-                int w = 0;
+                long long w = 0;
                 size_t c = lineStart;
                 while (c < k && (c == lineStart || w + fm.advance[static_cast<unsigned char>(para[c])] <= maxWidth))
                     w += fm.advance[static_cast<unsigned char>(para[c])], ++c;
@@ -108,7 +110,7 @@ void Canvas::textOut(int x, int y, std::string_view bytes) {
     if (bytes.empty()) return;
     const FontMetrics& fm = fontMetrics(font_, dpiX(), dpiY());
     std::vector<double> advances(bytes.size());
-    int width = 0;
+    long long width = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         int a = fm.advance[static_cast<unsigned char>(bytes[i])];
         advances[i] = a;
@@ -116,10 +118,10 @@ void Canvas::textOut(int x, int y, std::string_view bytes) {
     }
     if (brush_.style == BrushStyle::Solid) {
         // Opaque background: the whole text cell in the brush colour.
-        int top = textRef_ == TextReference::Top ? y : y - fm.ascent;
+        int top = textRef_ == TextReference::Top ? y : saturatedDots((long long)y - fm.ascent);
         Pen savedPen = pen_;
         if (font_.escapement == 0) {
-            doRectangle({x, top, x + width, top + fm.height}, false, true);
+            doRectangle({x, top, saturatedDots(x + width), saturatedDots((long long)top + fm.height)}, false, true);
         } else {
             // The cell turns with the base line around the text origin.
             double a = font_.escapement / 10.0 * std::numbers::pi / 180.0;
@@ -129,7 +131,8 @@ void Canvas::textOut(int x, int y, std::string_view bytes) {
             };
             double t = top - y, b = t + fm.height;
             pen_ = {brush_.color, 0, PenStyle::Clear};
-            doPolygon({at(0, t), at(width, t), at(width, b), at(0, b)}, true);
+            double w = double(width);
+            doPolygon({at(0, t), at(w, t), at(w, b), at(0, b)}, true);
         }
         pen_ = savedPen;
     }
@@ -163,11 +166,11 @@ void Canvas::drawTextInRect(const Rect& r, std::string_view bytes, unsigned flag
     TextReference savedRef = textRef_;
     textRef_ = TextReference::Top;
     intersectClip(r);
-    int y = r.top;
+    long long y = r.top;
     for (std::string_view line : lines) {
         if (y >= r.bottom) break;
         if ((flags & dt::EditControl) && y + fm.height > r.bottom) break;
-        textOut(r.left, y, line);
+        textOut(r.left, int(y), line);
         y += fm.height;
     }
     textRef_ = savedRef;
@@ -213,6 +216,21 @@ void Canvas::polyline(const std::vector<Point>& points) {
     if (points.size() >= 2 && pen_.style != PenStyle::Clear) doPolygon(points, false);
 }
 
+void Canvas::fillRects(const std::vector<Rect>& rects) {
+    if (brush_.style == BrushStyle::Clear) return;
+    if (std::none_of(rects.begin(), rects.end(), [](const Rect& r) { return r.isEmpty(); })) {
+        if (!rects.empty()) doFillRects(rects);
+        return;
+    }
+    std::vector<Rect> drawn;
+    std::copy_if(rects.begin(), rects.end(), std::back_inserter(drawn), [](const Rect& r) { return !r.isEmpty(); });
+    if (!drawn.empty()) doFillRects(drawn);
+}
+
+void Canvas::doFillRects(const std::vector<Rect>& rects) {
+    for (const Rect& r : rects) doRectangle(r, false, true);
+}
+
 void Canvas::drawPicture(const Rect& r, const Picture& pic, Color transparent) {
     if (!pic.image || pic.image->isNull() || r.left == r.right || r.top == r.bottom) return;
     if (pic.id != 0) {
@@ -234,5 +252,17 @@ void Canvas::clearClip() {
     clip_.reset();
     doClearClip();
 }
+
+void Canvas::annotate(const Annotation& annotation) {
+    if (annotation.rect == normalised(annotation.rect)) {
+        doAnnotation(annotation);
+        return;
+    }
+    Annotation a = annotation;
+    a.rect = normalised(a.rect);
+    doAnnotation(a);
+}
+
+void Canvas::doAnnotation(const Annotation&) {}
 
 }  // namespace lumeck

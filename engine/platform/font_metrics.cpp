@@ -175,6 +175,7 @@ private:
             synthesize(*m, height);
             if (xNum != xDen)
                 for (int& a : m->advance) a = scaled(long(a) * xNum, 1, xDen);
+            m->widest = *std::max_element(m->advance.begin(), m->advance.end());
             return m;
         }
         m->file = file.path;
@@ -255,6 +256,7 @@ private:
             m->strikeOutThickness = m->underlineThickness;
             m->strikeOutPosition = m->ascent / 3;
         }
+        m->widest = *std::max_element(m->advance.begin(), m->advance.end());
         return m;
     }
 

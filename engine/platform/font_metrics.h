@@ -9,6 +9,7 @@
 #include "canvas.h"
 
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -45,10 +46,20 @@ struct FontMetrics {
     bool lacksBold(const Font& f) const { return f.bold && weight < 600 && !file.empty(); }
     bool lacksItalic(const Font& f) const { return f.italic && !italicFace && !file.empty(); }
 
+    int widest = 0;          // the largest advance (0: not known)
+
+    // The sum of the advances, saturated to the range of a dot count: in
+    // 32 bits where no sum of that many advances can leave the range (the
+    // common case, and the faster loop), else in 64.
     int width(std::string_view bytes) const {
-        int w = 0;
+        if (widest > 0 && bytes.size() <= std::size_t(std::numeric_limits<int>::max() / widest)) {
+            int w = 0;
+            for (unsigned char c : bytes) w += advance[c];
+            return w;
+        }
+        long long w = 0;
         for (unsigned char c : bytes) w += advance[c];
-        return w;
+        return saturatedDots(w);
     }
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace lumeck {
 
@@ -19,6 +20,13 @@ constexpr Color rgb(int r, int g, int b) {
 constexpr int redOf(Color c) { return int(c & 0xFF); }
 constexpr int greenOf(Color c) { return int((c >> 8) & 0xFF); }
 constexpr int blueOf(Color c) { return int((c >> 16) & 0xFF); }
+
+// A sum of dots taken in 64 bits, back in the range of a dot count: beyond
+// it the nearest end (widths of huge fonts and long texts saturate).
+constexpr int saturatedDots(long long v) {
+    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return int(v < lo ? lo : v > hi ? hi : v);
+}
 
 struct Point {
     int x = 0;

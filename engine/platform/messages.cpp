@@ -133,15 +133,28 @@ void showMessage(const std::string& caption, const std::string& text, MsgIcon ic
 
 void setMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
 
-// The recorder keeps the handler it replaced and puts it back when it goes.
+// The recorder keeps the handler it replaced and puts it back when it goes;
+// the live recorders, innermost last, are the ones notices reach.
 namespace {
 std::vector<MessageHandler>& replacedHandlers() {
     static std::vector<MessageHandler> stack;
     return stack;
 }
+std::vector<MessageRecorder*>& liveRecorders() {
+    static std::vector<MessageRecorder*> stack;
+    return stack;
+}
 }  // namespace
 
+void showNotice(const std::string& caption, const std::string& text) {
+    const std::string line = caption + ": " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    if (!liveRecorders().empty()) liveRecorders().back()->notices_.push_back({caption, text});
+}
+
 MessageRecorder::MessageRecorder() {
+    liveRecorders().push_back(this);
     replacedHandlers().push_back(std::move(messageHandler()));
     messageHandler() = [this](const MessageRequest& request) {
         messages_.push_back(request);
@@ -155,11 +168,18 @@ MessageRecorder::MessageRecorder() {
 MessageRecorder::~MessageRecorder() {
     messageHandler() = std::move(replacedHandlers().back());
     replacedHandlers().pop_back();
+    std::erase(liveRecorders(), this);
 }
 
 bool MessageRecorder::saw(const std::string& part) const {
     for (const MessageRequest& m : messages_)
         if (m.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+bool MessageRecorder::sawNotice(const std::string& part) const {
+    for (const Notice& n : notices_)
+        if (n.text.find(part) != std::string::npos) return true;
     return false;
 }
 

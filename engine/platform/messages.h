@@ -1,8 +1,9 @@
 // Every message box of the system goes through this layer. With a display
 // it is a real dialog; without one (or when headless mode is forced) the
 // caption and text go to standard error and the default answer is returned
-// at once, so no run ever waits for a person who is not there. Tests install
-// a recorder to see what was said and to choose answers.
+// at once, so no run ever waits for a person who is not there. Notices, the
+// lines that are no box, go through it too. Tests install a recorder to see
+// what was said and to choose answers.
 #pragma once
 
 #include <functional>
@@ -33,6 +34,17 @@ MsgAnswer showMessage(const MessageRequest& request);
 void showMessage(const std::string& caption, const std::string& text,
                  MsgIcon icon = MsgIcon::Information);
 
+// A notice: a line that tells and asks nothing, never a box. It is written
+// to standard error as "caption: text", headless or not, with its bytes as
+// given (the names it holds are file names, bytes as the file system has
+// them), and a recorder keeps it among its notices.
+void showNotice(const std::string& caption, const std::string& text);
+
+struct Notice {
+    std::string caption;
+    std::string text;
+};
+
 // True when no person can answer: no display (offscreen or minimal Qt
 // platform, no QApplication), or LUMECK_HEADLESS=1.
 bool isHeadless();
@@ -43,7 +55,9 @@ using MessageHandler = std::function<MsgAnswer(const MessageRequest&)>;
 void setMessageHandler(MessageHandler handler);  // empty handler restores the default
 
 // Records every message and answers with the default answer (or with the
-// next queued answer). Installs itself for its lifetime.
+// next queued answer), and records every notice (which still goes to
+// standard error). Installs itself for its lifetime; of nested recorders
+// the innermost records.
 class MessageRecorder {
 public:
     MessageRecorder();
@@ -51,14 +65,22 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
     const std::vector<MessageRequest>& messages() const { return messages_; }
-    void clear() { messages_.clear(); }
+    const std::vector<Notice>& notices() const { return notices_; }
+    void clear() {
+        messages_.clear();
+        notices_.clear();
+    }
     void queueAnswer(MsgAnswer a) { answers_.push_back(a); }
     // True when some message's text contains part.
     bool saw(const std::string& part) const;
+    // True when some notice's text contains part.
+    bool sawNotice(const std::string& part) const;
 
 private:
     std::vector<MessageRequest> messages_;
+    std::vector<Notice> notices_;
     std::vector<MsgAnswer> answers_;
+    friend void showNotice(const std::string& caption, const std::string& text);
 };
 
 }  // namespace lumeck

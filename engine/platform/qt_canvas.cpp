@@ -292,6 +292,15 @@ void QtCanvas::doRectangle(const Rect& r, bool outline, bool fill) {
     }
 }
 
+void QtCanvas::doFillRects(const std::vector<Rect>& rects) {
+    QList<QRectF> areas;
+    areas.reserve(qsizetype(rects.size()));
+    for (const Rect& r : rects) areas.append(area(r));
+    applyBrush();
+    painter_.setPen(Qt::NoPen);
+    painter_.drawRects(areas.constData(), int(areas.size()));
+}
+
 void QtCanvas::doRoundRect(const Rect& r, int ew, int eh) {
     Stroke s = applyPen();
     applyBrush();

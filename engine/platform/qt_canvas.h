@@ -50,6 +50,7 @@ protected:
     void doPicture(const Rect& r, const Picture& pic, Color transparent) override;
     void doIntersectClip(const Rect& r) override;
     void doClearClip() override;
+    void doFillRects(const std::vector<Rect>& rects) override;
 
 private:
     struct Stroke;

@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "platform/text_codec.h"
 #include "text_util.h"
+#include "util/numbers.h"
 
 #include <cups/cups.h>
 #include <sys/stat.h>
@@ -67,54 +68,6 @@ struct CupsDetails {
 
 class CupsDevice;
 
-// One page of a job: recorded first, so that raw data can be placed before
-// or after it depending on whether the page was drawn when it came.
-class PageRecorder : public MetafileCanvas {
-public:
-    PageRecorder(Metafile& mf, int dpiX, int dpiY) : MetafileCanvas(mf), dpiX_(dpiX), dpiY_(dpiY) {}
-    bool drawn() const { return drawn_; }
-    int dpiX() const override { return dpiX_; }
-    int dpiY() const override { return dpiY_; }
-
-protected:
-    void doText(double x, double y, std::string_view bytes, const std::vector<double>& adv) override {
-        drawn_ = true;
-        MetafileCanvas::doText(x, y, bytes, adv);
-    }
-    void doLine(Point a, Point b) override {
-        drawn_ = true;
-        MetafileCanvas::doLine(a, b);
-    }
-    void doRectangle(const Rect& r, bool outline, bool fill) override {
-        drawn_ = true;
-        MetafileCanvas::doRectangle(r, outline, fill);
-    }
-    void doRoundRect(const Rect& r, int ew, int eh) override {
-        drawn_ = true;
-        MetafileCanvas::doRoundRect(r, ew, eh);
-    }
-    void doEllipse(const Rect& r) override {
-        drawn_ = true;
-        MetafileCanvas::doEllipse(r);
-    }
-    void doPie(const Rect& r, Point s, Point e) override {
-        drawn_ = true;
-        MetafileCanvas::doPie(r, s, e);
-    }
-    void doPolygon(const std::vector<Point>& pts, bool closed) override {
-        drawn_ = true;
-        MetafileCanvas::doPolygon(pts, closed);
-    }
-    void doPicture(const Rect& r, const Picture& pic, Color transparent) override {
-        drawn_ = true;
-        MetafileCanvas::doPicture(r, pic, transparent);
-    }
-
-private:
-    int dpiX_, dpiY_;
-    bool drawn_ = false;
-};
-
 // The documents of one job, in order: PDF files of pages and raw data.
 struct JobDocument {
     bool raw = false;
@@ -138,9 +91,10 @@ private:
     DeviceMode jobMode_;
     std::vector<JobDocument> docs_;
     std::unique_ptr<pdf::PdfWriter> writer_;  // the PDF document being written
-    // The open page.
+    // The open page, recorded first, so that raw data can be placed before
+    // or after it depending on whether the page was drawn when it came.
     std::optional<Metafile> page_;
-    std::unique_ptr<PageRecorder> recorder_;
+    std::unique_ptr<MetafileCanvas> recorder_;
     pdf::PageSetup setup_;
     std::string rawAfterPage_;
     // A two-sided job keeps all its pages in one PDF document (see
@@ -321,15 +275,9 @@ CupsJob::~CupsJob() {
 Canvas& CupsJob::beginPage(const DeviceMode& mode) {
     if (page_) endPage();
     const PageMetrics m = pageMetricsFor(device_->caps(), mode);
-    setup_ = {};
-    setup_.widthDots = m.physicalWidth;
-    setup_.heightDots = m.physicalHeight;
-    setup_.dpiX = m.dpiX;
-    setup_.dpiY = m.dpiY;
-    setup_.originX = m.offsetX;
-    setup_.originY = m.offsetY;
+    setup_ = pdfPageOf(m);
     page_.emplace(m.printableWidth, m.printableHeight, m.dpiX, m.dpiY);
-    recorder_ = std::make_unique<PageRecorder>(*page_, m.dpiX, m.dpiY);
+    recorder_ = std::make_unique<MetafileCanvas>(*page_);
     return *recorder_;
 }
 
@@ -365,7 +313,7 @@ void CupsJob::rawData(std::string_view bytes) {
     // Such a job sends its pages as one PDF document: the raw data that
     // comes before anything of the job is drawn goes in front of it, all
     // later raw data (in the order it came) after it.
-    const bool drawn = page_ && recorder_->drawn();
+    const bool drawn = page_ && page_->hasDrawing();
     if (oneDocument_) {
         if (writer_ || drawn) rawAfterDocument_.append(bytes);
         else addRaw(bytes);
@@ -396,6 +344,8 @@ void CupsJob::discard() {
     try {
         closePdf();
     } catch (...) {
+        // The job is given up and its files are removed just below, so a
+        // PDF that cannot be finished loses nothing.
     }
     for (const JobDocument& d : docs_) {
         std::error_code ec;
@@ -422,7 +372,7 @@ void CupsJob::abort() {
     if (!done_) discard();
 }
 
-std::string mmText(int tenths) { return formatNumber(tenths / 10.0); }
+std::string mmText(int tenths) { return formatDouble(tenths / 10.0); }
 
 void CupsJob::send() {
     if (docs_.empty()) return;

@@ -21,23 +21,11 @@ std::unique_ptr<PrinterSystem>& systemSlot() {
 
 // Draws nothing: the canvas of a printer that is not printing, good for
 // measuring text at the printer's resolution.
-class MeasuringCanvas : public Canvas {
+class MeasuringCanvas : public NullCanvas {
 public:
     explicit MeasuringCanvas(const Printer& printer) : printer_(printer) {}
     int dpiX() const override { return printer_.available() ? printer_.dpiX() : 96; }
     int dpiY() const override { return printer_.available() ? printer_.dpiY() : 96; }
-
-protected:
-    void doText(double, double, std::string_view, const std::vector<double>&) override {}
-    void doLine(Point, Point) override {}
-    void doRectangle(const Rect&, bool, bool) override {}
-    void doRoundRect(const Rect&, int, int) override {}
-    void doEllipse(const Rect&) override {}
-    void doPie(const Rect&, Point, Point) override {}
-    void doPolygon(const std::vector<Point>&, bool) override {}
-    void doPicture(const Rect&, const Picture&, Color) override {}
-    void doIntersectClip(const Rect&) override {}
-    void doClearClip() override {}
 
 private:
     const Printer& printer_;
@@ -102,6 +90,9 @@ void Printer::reset() {
         try {
             job_->abort();
         } catch (...) {
+            // The object goes, or the printer system the job ran on was
+            // replaced: the job is dropped in any case, and neither a
+            // destructor nor a question about the printer can report it.
         }
     }
     job_.reset();

@@ -54,22 +54,6 @@ std::optional<int> parseInt(std::string_view s) {
     return v;
 }
 
-std::optional<double> parseNumber(std::string_view s) {
-    double v = 0;
-    if (s.empty()) return std::nullopt;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-long long roundHalfEven(double v) { return std::llrint(v); }
-
-std::string formatNumber(double v) {
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, p) : std::string("0");
-}
-
 bool isValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -155,6 +139,17 @@ std::string homeFolder() {
     if (const char* h = std::getenv("HOME"); h && *h) return h;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return "/";
+}
+
+pdf::PageSetup pdfPageOf(const PageMetrics& m) {
+    pdf::PageSetup setup;
+    setup.widthDots = m.physicalWidth;
+    setup.heightDots = m.physicalHeight;
+    setup.dpiX = m.dpiX;
+    setup.dpiY = m.dpiY;
+    setup.originX = m.offsetX;
+    setup.originY = m.offsetY;
+    return setup;
 }
 
 }  // namespace lumeck::printers_detail

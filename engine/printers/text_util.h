@@ -1,5 +1,8 @@
-// Small text and file helpers of the printer backends.
+// Small text, file and page helpers of the printer backends.
 #pragma once
+
+#include "pdf/pdf_writer.h"
+#include "printers.h"
 
 #include <optional>
 #include <string>
@@ -14,10 +17,6 @@ std::string lower(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, char sep);
 // The whole text as a number ("." as the decimal point); nullopt otherwise.
 std::optional<int> parseInt(std::string_view s);
-std::optional<double> parseNumber(std::string_view s);
-long long roundHalfEven(double v);
-// The shortest text of a number with "." as the decimal point.
-std::string formatNumber(double v);
 
 // Names from outside (INI files, the scheduler) are UTF-8 as a rule; the
 // engine keeps Windows-1252 bytes. Text that is no valid UTF-8 is taken as
@@ -39,5 +38,9 @@ int syncFile(const std::string& path);
 bool writeFileAtomically(const std::string& path, const std::string& text);
 // $HOME, or the password database's home folder.
 std::string homeFolder();
+
+// The PDF page of a page geometry: the whole paper, with the canvas origin
+// at the printable corner.
+pdf::PageSetup pdfPageOf(const PageMetrics& m);
 
 }  // namespace lumeck::printers_detail

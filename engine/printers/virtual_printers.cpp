@@ -4,8 +4,10 @@
 
 #include "papers.h"
 #include "pdf/pdf_writer.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
 #include "text_util.h"
+#include "util/numbers.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <system_error>
 
@@ -96,8 +97,8 @@ bool parsePaper(std::string_view v, DeviceMode& mode) {
     }
     auto sep = v.find_first_of("xX");
     if (sep == std::string_view::npos) return false;
-    auto w = parseNumber(trim(v.substr(0, sep)));
-    auto h = parseNumber(trim(v.substr(sep + 1)));
+    auto w = parseDouble(trim(v.substr(0, sep)));
+    auto h = parseDouble(trim(v.substr(sep + 1)));
     // Tenths of a millimetre must fit the 16-bit device-mode fields.
     if (!w || !h || *w < 1 || *h < 1 || *w > 3276 || *h > 3276) return false;
     mode.paperSize = dm::PaperUser;
@@ -401,6 +402,10 @@ public:
             try {
                 finish(true);
             } catch (...) {
+                // A job dropped without end or abort records itself as
+                // aborted; when even that cannot be written, finish has
+                // removed its files (no half job stays) and a destructor has
+                // no one to tell.
             }
         }
     }
@@ -410,13 +415,7 @@ public:
         failIfFailed();
         const PrinterCaps& caps = config_->caps;
         const PageMetrics m = pageMetricsFor(caps, mode);
-        pdf::PageSetup setup;
-        setup.widthDots = m.physicalWidth;
-        setup.heightDots = m.physicalHeight;
-        setup.dpiX = m.dpiX;
-        setup.dpiY = m.dpiY;
-        setup.originX = m.offsetX;
-        setup.originY = m.offsetY;
+        const pdf::PageSetup setup = pdfPageOf(m);
         ++pages_;
         body_ += "page=" + std::to_string(pages_) + " orientation=" +
                  (mode.orientation == dm::OrientLandscape ? "landscape" : "portrait") +
@@ -556,7 +555,7 @@ void VirtualPrinterSystem::load() {
             if (p.isDefault) defaultName_ = p.caps.name;
         }
     }
-    for (const auto& w : warnings_) std::cerr << "lumeck: " << w << "\n";
+    for (const auto& w : warnings_) showNotice("lumeck", w);
 }
 
 bool VirtualPrinterSystem::hasDefault() {

@@ -157,12 +157,12 @@ bool maskMatches(std::string_view mask, std::string_view text) {
 }
 
 bool Interpreter::doTag(const std::string& tagText) {
-    // 1. Ignore masks: a matching tag is consumed without a trace.
+    // Ignore masks: a matching tag is consumed without a trace.
     if (ignoreMasks_)
         for (const auto& mask : *ignoreMasks_)
             if (maskMatches(mask, tagText)) return true;
 
-    // 2. Name and value, in the buffers of the last tag. A tag without
+    // Name and value, in the buffers of the last tag. A tag without
     // escape placeholders is its own restored text.
     std::string restoredCopy;
     const bool escaped = hasPlaceholders(tagText);
@@ -178,7 +178,7 @@ bool Interpreter::doTag(const std::string& tagText) {
     else
         tagValue_.assign(tagName_, eq + 1);
 
-    // 3. Option keywords, in their order; a keyword that answers NotMine
+    // Option keywords, in their order; a keyword that answers NotMine
     // lets the tests go on.
     for (const auto& candidate : keywordCandidates(tagName_)) {
         if (!keywordMatches(candidate, tagName_)) continue;
@@ -186,7 +186,7 @@ bool Interpreter::doTag(const std::string& tagText) {
         if (r != TagResult::NotMine) return r == TagResult::Accepted;
     }
 
-    // 4. The handler of the first character, after the output is open.
+    // The handler of the first character, after the output is open.
     startOutput(*this);
     return dispatchToHandlers(*this, restored);
 }

@@ -25,7 +25,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 
 namespace lumeck {
 
@@ -163,15 +162,21 @@ void Interpreter::FillFile() {
         // report until the next run makes its own.
         const std::vector<std::string> files = crashFiles_, data = crashData_;
         // Whatever ended the run, the next run of this process starts clean:
-        // a direct print job is given up, then the clean-up runs.
+        // a direct print job is given up, then the clean-up runs. Their own
+        // errors are dropped so that the error that ended the run is the one
+        // that reaches the caller.
         if (!endRunDone_) {
             try {
                 abortOutput(*this);
             } catch (...) {
+                // A backend that cannot record the aborted job: the printer
+                // object is free all the same (Printer::abort drops the job
+                // before it tells the backend).
             }
             try {
                 endRun();
             } catch (...) {
+                // Only memory can run out in the clean-up.
             }
         }
         progress.reset();
@@ -217,27 +222,24 @@ void Interpreter::runReport() {
 }
 
 void Interpreter::resetInterpreter() {
-    // 1. Caption and temporary folder.
+    // The temporary folder of the run's files.
     tempFolder = lumeck::tempFolder();
 
-    // 2. A new search index; merging off.
+    // A new search index; merging off.
     searchIndex.startRun();
     closeMergeInput();
 
-    // 3. No printer at all.
+    // No printer at all.
     if (printerSystem().printers().empty()) {
         showMessage(interpreterCaption(), "You don't have any printer, abort.", MsgIcon::None);
         terminateRequested = true;
         requestApplicationTerminate();
     }
 
-    // 4. The printer back to the system default.
-    try {
-        resetPrinter();
-    } catch (...) {
-    }
+    // The printer back to the system default.
+    resetPrinter();
 
-    // 5. The defaults of every state group.
+    // The defaults of every state group.
     geometry = PageGeometry{};
     position = DrawPosition{};
     text = TextState{};
@@ -267,10 +269,10 @@ void Interpreter::resetInterpreter() {
     mailButtonClosed = false;
     longLineWarned_ = false;
 
-    // 6. Messages.
+    // The message file.
     loadMessages("Lumeck.lng");
 
-    // 7. The report must exist.
+    // The report must exist.
     if (!fileExists(reportFileName)) {
         std::string text = getMessage(1);
         if (text.empty()) text = "Unknown input file";
@@ -278,10 +280,10 @@ void Interpreter::resetInterpreter() {
         return;
     }
 
-    // 8. progressOn (numbers never depend on the locale here).
+    // progressOn (numbers never depend on the locale here).
     ruler.progressOn = true;
 
-    // 9. Crash-report lists, anchors, page count, per-page tables, the
+    // Crash-report lists, anchors, page count, per-page tables, the
     // carried drawing state, orientation and the remaining defaults.
     addCrashData(std::string("Version=") + versionText);
     output.totalPages = countPages(reportFileName);
@@ -300,6 +302,9 @@ void Interpreter::resetInterpreter() {
     try {
         if (printer().available()) printer().setOrientation(0);
     } catch (...) {
+        // Ignored like every printer error of the reset: the printer keeps
+        // its orientation, and the orientation tags and the page document
+        // still set the pages' own.
     }
     if (pageDocument) {
         pageDocument->Duplex = DuplexMode::None;
@@ -309,7 +314,7 @@ void Interpreter::resetInterpreter() {
     if (pageWidget) pageWidget->ZoomType = zZoomToFit;
     lastPrinterName.clear();
 
-    // 10. The viewer's -PREVIEW switch.
+    // The viewer's -PREVIEW switch.
     if (forcePreview) {
         output.previewWanted = true;
         output.directPrinting = false;
@@ -457,35 +462,35 @@ bool Interpreter::runLines() {
 }
 
 void Interpreter::endOfRun() {
-    // 1. Close the output.
+    // Close the output.
     if (!partLines.empty()) printJLines(*this);
     endPage(*this);
     reportFile_.close();
     endDocument(*this);
-    // 2.
+    // The report is read to its end (a pending image export may now run).
     exportBatch.runFinished = true;
-    // 3. Carry the paper bins forward.
+    // Carry the paper bins forward.
     int pages = recordedPageCount();
     for (int p = 2; p <= pages && p <= MaxStoredPage; ++p)
         if (ctx.pagePrnt.PageBins[p] == 0) ctx.pagePrnt.PageBins.set(p, ctx.pagePrnt.PageBins[p - 1]);
-    // 4., 5.
+    // The progress window goes; the search index forgets the last font.
     progress.reset();
     searchIndex.resetLastFont();
-    // 6. - 9.
+    // The HTML navigator, the merge data, a background still recording, the fax.
     writeHtmlNavigator(*this);
     closeMergeInput();
     if (background.recording) closeBackgroundPicture(*this);
     if (fax.mode == "I") sendFax(*this);
-    // 10. Mail.
+    // Mail.
     mailResult = 0;
     if (mail.sendAfterRun) {
         std::string file = mail.attachKind == AttachKind::Pdf && !pdf.pdfOutputName.empty() ? pdf.pdfOutputName
                                                                                            : reportFileName;
         mailResult = 1000 * sendMail(*this, file);
     }
-    // 11.
+    // Pages sent straight to the printer, or a PDF only to be shown, want no window (the control is its own).
     if (!ctx.host.keepsPages && (output.directPrinting || pdf.pdfView)) output.windowWanted = false;
-    // 12. The window or the print-out.
+    // The window or the print-out.
     if (output.windowWanted) {
         if (output.silentMode && pageDocument) pageDocument->ShowProgress = false;
         if (!exportBatch.pendingPath.empty() && !output.pdfDirect) exportPendingSegment();
@@ -502,6 +507,8 @@ void Interpreter::endOfRun() {
                     dpiY = printer().dpiY();
                 }
             } catch (...) {
+                // A printer list that cannot be read: the pages are shown at
+                // the resolution they were drawn at.
             }
             ctx.pagePrnt.RecordResolution = {dpiX, dpiY};
             ctx.pagePrnt.OutputResolution = {dpiX, dpiY};
@@ -514,9 +521,8 @@ void Interpreter::endOfRun() {
             if (showPreview) {
                 showPreview(*this);
             } else {
-                std::cerr << interpreterCaption()
-                          << ": the preview window is not available in this program; the run goes on as if it "
-                             "had been closed.\n";
+                showNotice(interpreterCaption(), "the preview window is not available in this program; the run "
+                                                 "goes on as if it had been closed.");
             }
         } else if (output.printWanted) {
             if (pageDocument) pageDocument->SetCollate(output.collateOn);
@@ -525,7 +531,7 @@ void Interpreter::endOfRun() {
             printRecordedPages(*this);
         }
     }
-    // 13.
+    // The clean-up; the control keeps its pages until its next report.
     if (!ctx.host.keepsPages) endRun();
 }
 
@@ -551,20 +557,19 @@ void Interpreter::exportPendingSegment() {
 
 void Interpreter::endRun() {
     endRunDone_ = true;
-    // 1. The drawing state carried over page changes.
+    // The drawing state carried over page changes.
     output.carriedFont = Font{};
     output.carriedBrush = Brush{};
     output.carriedPen = Pen{};
-    // 2. A temporary PDF made only for mail or view.
+    // A temporary PDF made only for mail or view.
     if (pdf.pdfSegments.size() == 1 && !pdf.outputNameFromReport) {
         const std::string& file = pdf.pdfSegments[0].FileName;
         if (std::filesystem::path(file).parent_path() == std::filesystem::path(tempFolder)) std::remove(file.c_str());
     }
-    // 3.
     pdf.pdfOutlines.clear();
     pdf.pdfSegments.clear();
     pdf.mergeCommand.clear();
-    // 4. Lists.
+    // The run's lists.
     messages_.clear();
     crashFiles_.clear();
     crashData_.clear();
@@ -572,32 +577,27 @@ void Interpreter::endRun() {
     publishCrashReport();
     saved.font = Font{};
     namedPositions = NamedPositions{};
-    // 5.
+    // The search index file closes; no text is turned any more.
     searchIndex.close();
     text.rotationActive = false;
-    // 6. A background picture still recording.
+    // A background picture still recording.
     if (background.recording) {
         closeBackgroundPicture(*this);
         background.recording = false;
     }
     if (background.keptCanvas) canvas = background.keptCanvas;
     background = BackgroundState{};
-    // 7.
+    // The files of the search index and of the table ruler are deleted.
     searchIndex.endRun();
     if (!ruler.sideFileName.empty()) deleteExcelSideFile(*this);
     ruler.sideFileName.clear();
-    // 8. - 9.
     closeMergeInput();
     anchors.clear();
     ignoreMasks_.reset();
-    // 10.
-    try {
-        resetPrinter();
-    } catch (...) {
-    }
-    // 11.
+    // The printer back to the system default.
+    resetPrinter();
     if (mail.mailLibraryLoaded) unloadMailLibrary(*this);
-    // 12.
+    // The temporary picture of PDF-IMAGE.
     if (!pdf.pdfImageFile.empty()) {
         std::remove(pdf.pdfImageFile.c_str());
         pdf.pdfImageFile.clear();
@@ -606,12 +606,16 @@ void Interpreter::endRun() {
 
 void Interpreter::resetPrinter() {
     Printer& p = printer();
-    if (!p.available()) return;
-    lastPrinterName = p.name();
     try {
+        if (!p.available()) return;
+        lastPrinterName = p.name();
         p.resetDeviceMode();
         p.setPrinterIndex(-1);
     } catch (...) {
+        // Never passed on: the reset and the clean-up go on whatever the
+        // printer system says. A printer busy with a job (setPrinterIndex
+        // refuses) or a list that cannot be read keeps its selection: the
+        // job keeps its printer, and the next reset tries again.
     }
 }
 

@@ -199,6 +199,8 @@ R kwPrinter(Interpreter& i, const std::string& tagText) {
             try {
                 i.ctx.pagePrnt.PrinterCopies = selectedPrinterCopies(i);
             } catch (...) {
+                // The printer was selected; when its copy count cannot be
+                // read, the run's own copy count stays in force.
             }
         }
     } else {
@@ -219,7 +221,7 @@ R kwPreview(Interpreter& i, const std::string& tagText) {
                 i.output.previewWanted = false;
                 i.output.printWanted = false;
             } else if (item == "NORMAL") {
-                i.previewOptions.windowState.assign(1, 'N');
+                i.previewOptions.windowState = 'N';  // a char: GCC 12 warns (-Wrestrict) on the literal here
             } else if (eq != std::string::npos && wholePart(item.substr(eq + 1))) {
                 int n = *wholePart(item.substr(eq + 1));
                 if (n < 0) n = -1;
@@ -381,54 +383,54 @@ constexpr KeywordMatch Begins = KeywordMatch::Begins;
 
 const std::vector<KeywordRow>& optionKeywords() {
     static const std::vector<KeywordRow> rows = {
-        {"DEBUG=", nullptr, Begins, kwDebug},                  // 1
-        {"OUTLOOK", nullptr, Exact, kwOutlook},                // 2
-        {"/OUTLOOK", nullptr, Exact, kwNoOutlook},             // 3
-        {"EXCEL", nullptr, Exact, kwExcel},                    // 4
-        {"LOCKTOOLBARS", nullptr, Exact, kwLockToolbars},      // 5
-        {"/EXCEL", nullptr, Exact, kwNoExcel},                 // 6
-        {"VIEWPAGE", nullptr, Begins, kwViewPage},             // 7
-        {"XLS", nullptr, Begins, kwXls},                       // 8
-        {"PRINT=", nullptr, Begins, kwPrint},                  // 9
-        {"SENDMAIL", nullptr, Begins, kwSendMail},             // 10
-        {"PDF=DIRECT", "PDF-DIRECT", Exact, kwPdfDirect},      // 11
-        {"CLOSEONPRINT", nullptr, Begins, kwCloseOnPrint},     // 12
-        {"MAIL", nullptr, Begins, kwMail},                     // 13
-        {"PAGES=", nullptr, Begins, kwPages},                  // 14
-        {"LEFT=", nullptr, Begins, kwLeft},                    // 15
-        {"TOP=", nullptr, Begins, kwTop},                      // 16
-        {"TOOLBAR=", nullptr, Begins, kwToolbar},              // 17
-        {"READONLY", nullptr, Begins, kwReadOnly},             // 18
-        {"HTML", nullptr, Begins, kwHtml},                     // 19
-        {"FORMAT=", nullptr, Begins, kwFormat},                // 20
-        {"TITLE=", nullptr, Begins, kwTitle},                  // 21
-        {"PRINTERCOPIES", nullptr, Exact, kwPrinterCopies},    // 22
-        {"/THUMBNAIL", nullptr, Begins, kwNoThumbnail},        // 23
-        {"TIME-OUT", nullptr, Begins, kwTimeOut},              // 24
-        {"PRINTER", nullptr, Begins, kwPrinter},               // 25
-        {"PREVIEW", nullptr, Begins, kwPreview},               // 26
-        {"LANG", nullptr, Begins, kwLang},                     // 27
-        {"PROGRESS", nullptr, Exact, kwProgress},              // 28
-        {"SILENT=", nullptr, Begins, kwSilent},                // 29
-        {"COLLATE=", nullptr, Begins, kwCollate},              // 30
-        {"PRINTDIALOG=", nullptr, Begins, kwPrintDialog},      // 31
-        {"COPIES=", nullptr, Begins, kwCopies},                // 32
-        {"EXPORT=", "/EXPORT", Begins, kwExport},              // 33
-        {"MERGE-INPUT=", nullptr, Begins, kwMergeInput},       // 34
-        {"OPORTRAIT", "OLANDSCAPE", Exact, kwOrientationO},    // 35
-        {"PORTRAIT", "LANDSCAPE", Exact, kwOrientation},       // 36
-        {"UNITS=", nullptr, Begins, kwUnits},                  // 37
-        {"DUPLEX", nullptr, Begins, kwDuplex},                 // 38
-        {"/DUPLEX", nullptr, Begins, kwNoDuplex},              // 39
-        {"FONTS=", "FONT=", Begins, kwFonts},                  // 40
-        {"ALIGN=", nullptr, Begins, kwAlign},                  // 41
-        {"PROLABELS=", nullptr, Begins, kwProLabels},          // 42
-        {"PDF", nullptr, Begins, kwPdf},                       // 43
-        {"MODAL=", nullptr, Begins, kwModal},                  // 44
-        {"TRAY=", "BIN=", Begins, kwBin},                      // 45
-        {"SEARCH=", nullptr, Begins, kwSearch},                // 46
-        {"BW", nullptr, Exact, kwBlackWhite},                  // 47
-        {"COLOR", nullptr, Exact, kwColor},                    // 48
+        {"DEBUG=", nullptr, Begins, kwDebug},
+        {"OUTLOOK", nullptr, Exact, kwOutlook},
+        {"/OUTLOOK", nullptr, Exact, kwNoOutlook},
+        {"EXCEL", nullptr, Exact, kwExcel},
+        {"LOCKTOOLBARS", nullptr, Exact, kwLockToolbars},
+        {"/EXCEL", nullptr, Exact, kwNoExcel},
+        {"VIEWPAGE", nullptr, Begins, kwViewPage},
+        {"XLS", nullptr, Begins, kwXls},
+        {"PRINT=", nullptr, Begins, kwPrint},
+        {"SENDMAIL", nullptr, Begins, kwSendMail},
+        {"PDF=DIRECT", "PDF-DIRECT", Exact, kwPdfDirect},
+        {"CLOSEONPRINT", nullptr, Begins, kwCloseOnPrint},
+        {"MAIL", nullptr, Begins, kwMail},
+        {"PAGES=", nullptr, Begins, kwPages},
+        {"LEFT=", nullptr, Begins, kwLeft},
+        {"TOP=", nullptr, Begins, kwTop},
+        {"TOOLBAR=", nullptr, Begins, kwToolbar},
+        {"READONLY", nullptr, Begins, kwReadOnly},
+        {"HTML", nullptr, Begins, kwHtml},
+        {"FORMAT=", nullptr, Begins, kwFormat},
+        {"TITLE=", nullptr, Begins, kwTitle},
+        {"PRINTERCOPIES", nullptr, Exact, kwPrinterCopies},
+        {"/THUMBNAIL", nullptr, Begins, kwNoThumbnail},
+        {"TIME-OUT", nullptr, Begins, kwTimeOut},
+        {"PRINTER", nullptr, Begins, kwPrinter},
+        {"PREVIEW", nullptr, Begins, kwPreview},
+        {"LANG", nullptr, Begins, kwLang},
+        {"PROGRESS", nullptr, Exact, kwProgress},
+        {"SILENT=", nullptr, Begins, kwSilent},
+        {"COLLATE=", nullptr, Begins, kwCollate},
+        {"PRINTDIALOG=", nullptr, Begins, kwPrintDialog},
+        {"COPIES=", nullptr, Begins, kwCopies},
+        {"EXPORT=", "/EXPORT", Begins, kwExport},
+        {"MERGE-INPUT=", nullptr, Begins, kwMergeInput},
+        {"OPORTRAIT", "OLANDSCAPE", Exact, kwOrientationO},
+        {"PORTRAIT", "LANDSCAPE", Exact, kwOrientation},
+        {"UNITS=", nullptr, Begins, kwUnits},
+        {"DUPLEX", nullptr, Begins, kwDuplex},
+        {"/DUPLEX", nullptr, Begins, kwNoDuplex},
+        {"FONTS=", "FONT=", Begins, kwFonts},
+        {"ALIGN=", nullptr, Begins, kwAlign},
+        {"PROLABELS=", nullptr, Begins, kwProLabels},
+        {"PDF", nullptr, Begins, kwPdf},
+        {"MODAL=", nullptr, Begins, kwModal},
+        {"TRAY=", "BIN=", Begins, kwBin},
+        {"SEARCH=", nullptr, Begins, kwSearch},
+        {"BW", nullptr, Exact, kwBlackWhite},
+        {"COLOR", nullptr, Exact, kwColor},
     };
     return rows;
 }
@@ -490,12 +492,12 @@ bool keywordMatches(const KeywordCandidate& candidate, std::string_view tagName)
 // ---- image export segments ------------------------------------------------------
 
 void Interpreter::exportSegment(const std::string& tagText) {
-    // 1. The segment that is still pending ends here.
+    // The segment that is still pending ends here.
     if (!exportBatch.pendingPath.empty()) exportPendingSegment();
-    // 2.
+    // No segment is pending now.
     exportBatch.exportStartPage = 0;
     exportBatch.pendingPath.clear();
-    // 3. A new segment.
+    // A new segment.
     if (asciiUpper(tagText).rfind("EXPORT=", 0) != 0) return;  // /EXPORT
     const std::string value = tagText.size() > 7 ? firstChars(tagText.substr(7), 999) : std::string();
     const auto fields = items(value);

@@ -51,7 +51,7 @@ void beginDocument(Interpreter& interp) {
 
 void startOutput(Interpreter& interp) {
     auto& out = interp.output;
-    // 1. - 2. The run's form and the title of the window, the job and the PDF.
+    // The run's form and the title of the window, the job and the PDF.
     if (!interp.ctx.host.keepsPages) {
         TPageDocument& pages = ensurePageDocument(interp);
         if (out.windowTitle.empty())
@@ -60,7 +60,7 @@ void startOutput(Interpreter& interp) {
         if (interp.printer().title != out.windowTitle) pages.SetTitle(out.windowTitle);
     }
     if (out.outputOpen) return;
-    // 4. Copies and the tray of page 1 go to the printer before the job.
+    // Copies and the tray of page 1 go to the printer before the job.
     if (out.directPrinting && !interp.ctx.host.keepsPages) {
         interp.printer().setCopies(interp.ctx.pagePrnt.PrinterCopies);
         if (interp.ctx.pagePrnt.PageBins[1] != 0) {
@@ -68,10 +68,9 @@ void startOutput(Interpreter& interp) {
             interp.ctx.pagePrnt.PageBins.set(1, 0);
         }
     }
-    // 5.
     beginDocument(interp);
     out.outputOpen = true;
-    // 6. The drawing state every document starts with.
+    // The drawing state every document starts with.
     setFontName(interp, "Courier New");
     setFontSize(interp, 12);
     if (interp.canvas) {
@@ -83,7 +82,7 @@ void startOutput(Interpreter& interp) {
         brush.color = clBlack;
         interp.canvas->setBrush(brush);
     }
-    // 7.
+    // Recorded pages print with the run's copy count.
     if (interp.pageDocument && interp.canvas == interp.pageDocument->GetPageCanvas())
         interp.pageDocument->SetCopies(unsigned(std::max(interp.ctx.pagePrnt.PrinterCopies, 0)));
 }
@@ -98,27 +97,26 @@ void endPage(Interpreter& interp) {
 
 void newPage(Interpreter& interp) {
     auto& out = interp.output;
-    // 1. - 2.
+    // The output opens if it is not open yet; a background picture still recording ends here.
     startOutput(interp);
     if (interp.background.recording) closeBackgroundPicture(interp);
-    // 3. The drawing state the next page takes over.
+    // The drawing state the next page takes over.
     const Font kept = currentFont(interp);
     out.carriedFont = kept;
     if (interp.canvas) {
         out.carriedBrush = interp.canvas->brush();
         out.carriedPen = interp.canvas->pen();
     }
-    // 4. - 5.
+    // The page ends and the target starts the next one.
     endPage(interp);
     ++out.pageCounter;
     interp.target->switchPage(interp);
     interp.canvas = interp.target->canvas();
-    // 6.
     if (interp.html.on) htmlNextPage(interp);
-    // 7. - 8.
+    // The new page keeps the font; an open table ruler does not carry over.
     setCurrentFont(interp, kept);
     interp.ruler.rulerOpen = false;
-    // 9. The position at the top of the new page.
+    // The position at the top of the new page.
     const int lineHeight = truncDots(double(roundHalfEven(interp.geometry.lineHeight)));
     interp.position.currentX = interp.geometry.leftOffset;
     interp.position.currentY = truncDots(double(interp.geometry.topOffset) - lineHeight);
@@ -127,7 +125,7 @@ void newPage(Interpreter& interp) {
         interp.position.currentX = interp.frame.currentFrame.Left;
         interp.position.currentY = truncDots(double(interp.frame.currentFrame.Top) + lineHeight);
     }
-    // 10. - 11.
+    // The progress window shows the page; events are handled every tenth page.
     if (!interp.ctx.host.rendersQuietly) {
         if (interp.progress) interp.progress->setPage(out.pageCounter);
         if (out.pageCounter % 10 == 0) processPendingMessages(interp);
@@ -156,7 +154,7 @@ std::string newTemporaryPdf() {
 
 void endDocument(Interpreter& interp) {
     auto& pdf = interp.pdf;
-    // 1. - 2.
+    // The document closes; whether the PDF is to be shown is kept, as the steps below change it.
     bool view = pdf.pdfView;
     if (interp.target) {
         interp.target->endDocument(interp);
@@ -164,13 +162,13 @@ void endDocument(Interpreter& interp) {
         interp.canvas = interp.target->canvas();
     }
     if (!interp.ctx.host.keepsPages) {
-        // 3. The page selections of the merge, or no merge.
+        // The page selections of the merge, or no merge.
         if (!pdf.mergeSelections.empty()) {
             if (pdf.mergeSelections.front() == ':') pdf.mergeSelections.erase(0, 1);
         } else {
             pdf.mergeTarget.clear();
         }
-        // 4. A PDF that the view, the mail or the merge needs.
+        // A PDF that the view, the mail or the merge needs.
         if (pdf.pdfOutputName.empty()) {
             if (!pdf.mergeTarget.empty() && asciiUpper(pdf.mergeSelections) == "ALL") {
                 pdf.pdfOutputName = pdf.mergeTarget;
@@ -179,7 +177,7 @@ void endDocument(Interpreter& interp) {
             if (view || interp.mail.attachKind == AttachKind::Pdf || !pdf.mergeTarget.empty())
                 pdf.pdfOutputName = newTemporaryPdf();
         }
-        // 5. - 6. The PDF written from the recorded pages (it opens itself
+        // The PDF written from the recorded pages (it opens itself
         // when it is to be shown and nothing is merged).
         if (view && !pdf.mergeTarget.empty()) pdf.pdfView = false;
         if (!pdf.pdfOutputName.empty() && !interp.output.pdfDirect) {
@@ -190,7 +188,7 @@ void endDocument(Interpreter& interp) {
             } restore{interp};
             exportRecordedPagesToPdf(interp);
         }
-        // 7. - 8.
+        // The merge, and the PDF shown after it when it is to be shown.
         if (!pdf.mergeTarget.empty()) mergePdf(interp);
         pdf.pdfView = view;
         if (view && !pdf.mergeTarget.empty()) {
@@ -201,7 +199,7 @@ void endDocument(Interpreter& interp) {
             interp.output.previewWanted = false;
         }
     }
-    // 9.
+    // The last HTML page ends.
     if (interp.ctx.host.writesHtml && interp.html.on && !interp.html.stopped) htmlEndPage(interp);
 }
 

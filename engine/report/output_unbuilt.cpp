@@ -5,10 +5,9 @@
 #include "output.h"
 
 #include "interpreter.h"
+#include "platform/messages.h"
 #include "platform/metafile.h"
 #include "printers/printers.h"
-
-#include <iostream>
 
 namespace lumeck {
 
@@ -17,8 +16,8 @@ void htmlNextPage(Interpreter&) {}
 void htmlEndPage(Interpreter&) {}
 
 bool exportRecordedPagesToPdf(Interpreter& interp) {
-    std::cerr << Interpreter::interpreterCaption() << ": PDF output is not available in this program; "
-              << interp.pdf.pdfOutputName << " is not written.\n";
+    showNotice(Interpreter::interpreterCaption(),
+               "PDF output is not available in this program; " + interp.pdf.pdfOutputName + " is not written.");
     return false;
 }
 
@@ -32,8 +31,8 @@ class UnwrittenPdfTarget : public OutputTarget {
 public:
     explicit UnwrittenPdfTarget(Printer& printer) : printer_(printer) {}
     void beginDocument(Interpreter&) override {
-        std::cerr << Interpreter::interpreterCaption()
-                  << ": direct PDF output is not available in this program; no PDF is written.\n";
+        showNotice(Interpreter::interpreterCaption(),
+                   "direct PDF output is not available in this program; no PDF is written.");
         startPage();
     }
     void switchPage(Interpreter&) override {

@@ -82,7 +82,7 @@ bool selectPrinter(Interpreter& interp, const std::string& value) {
         match = matchPrinter(printerNames(), value);
         if (match < 0) return false;     // the current printer stays; the run is abandoned
     }
-    // 1. The document on the old printer ends; the next drawing opens one
+    // The document on the old printer ends; the next drawing opens one
     // on the new printer.
     if (interp.output.outputOpen) {
         // A page that nothing is drawn on yet goes on with the new printer:

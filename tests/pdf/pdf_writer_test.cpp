@@ -3,6 +3,7 @@
 // page sizes, fonts, pictures, rendering).
 #include "pdf_writer_fixture.h"
 
+#include "pdf/pdf_canvas.h"
 #include "pdf/pdf_writer.h"
 #include "platform/font_metrics.h"
 #include "platform/metafile.h"
@@ -669,6 +670,83 @@ TEST_F(PdfRenderTest, OpaqueTextBackgroundAndUnderline) {
     int underlined = 0;
     for (int y = base; y < 10 + fm.height; ++y) underlined += colour(img, 10 + fm.width("M") + 2, y) == QColor(Qt::black);
     EXPECT_GT(underlined, 0);
+}
+
+TEST_F(PdfWriterTest, FilledRectanglesAreOnePathOfTheRectanglesFillRectWrites) {
+    const std::vector<Rect> bars = {{10, 10, 12, 30}, {14, 10, 15, 30}, {20, 20, 40, 25}};
+    // The page content of both ways: the rectangle operators, and how
+    // often the path is filled.
+    struct Content {
+        std::vector<std::string> rects;
+        int fills = 0;
+    };
+    auto write = [&](const char* name, const std::function<void(Canvas&)>& paint) {
+        std::string file = path(name);
+        {
+            PdfWriter w(file);
+            w.setCompress(false);
+            PageSetup s;
+            s.widthDots = s.heightDots = 60;
+            Canvas& c = w.beginPage(s);
+            c.setBrush({rgb(0, 0, 255), BrushStyle::Solid});
+            paint(c);
+        }
+        expectQpdfClean(file);
+        ToolResult r = runTool("qpdf", {"--qdf", "--object-streams=disable", q(file), "-"});
+        Content content;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.size() > 3 && line.compare(line.size() - 3, 3, " re") == 0) content.rects.push_back(line);
+            if (line == "f") ++content.fills;
+        }
+        return content;
+    };
+    Content one = write("bars.pdf", [&](Canvas& c) { c.fillRects(bars); });
+    Content each = write("each.pdf", [&](Canvas& c) {
+        for (const Rect& r : bars) c.fillRect(r);
+    });
+    EXPECT_EQ(one.rects.size(), bars.size());
+    EXPECT_EQ(one.rects, each.rects);
+    EXPECT_EQ(one.fills, 1);
+    EXPECT_EQ(each.fills, 3);
+    // Rendered, the bars are there and the gaps between them stay white.
+    QImage img = renderPage(path("bars.pdf"), 1, 144, dir.path());
+    ASSERT_FALSE(img.isNull());
+    auto dot = [&](int x, int y) { return img.pixelColor(2 * x + 1, 2 * y + 1); };
+    EXPECT_EQ(dot(10, 10), QColor(0, 0, 255));
+    EXPECT_EQ(dot(14, 29), QColor(0, 0, 255));
+    EXPECT_EQ(dot(39, 24), QColor(0, 0, 255));
+    EXPECT_EQ(dot(13, 20), QColor(Qt::white));
+    EXPECT_EQ(dot(17, 20), QColor(Qt::white));
+    EXPECT_EQ(dot(30, 26), QColor(Qt::white));
+}
+
+TEST_F(PdfWriterTest, PageCanvasKeepsTheAnnotationsOfItsPage) {
+    // A recorded page replayed onto a PDF page, stretched: the page canvas
+    // keeps its links and fields in its own dots for the writer.
+    Metafile mf(1000, 1000, 600, 600);
+    Annotation link, field;
+    link.target = "https://example.com/";
+    link.rect = {100, 100, 300, 150};
+    field.kind = Annotation::Kind::Field;
+    field.name = "AMOUNT";
+    field.value = "0.00";
+    field.rect = {500, 500, 600, 550};
+    {
+        MetafileCanvas rec(mf);
+        rec.annotate(link);
+        rec.annotate(field);
+    }
+    PdfWriter w(path("annotations.pdf"));
+    Canvas& c = w.beginPage(a4());
+    mf.replay(c, {0, 0, 2000, 2000});
+    const auto& page = dynamic_cast<const PageCanvas&>(c);
+    ASSERT_EQ(page.annotations().size(), 2u);
+    EXPECT_EQ(page.annotations()[0].target, link.target);
+    EXPECT_EQ(page.annotations()[0].rect, (Rect{200, 200, 600, 300}));
+    EXPECT_EQ(page.annotations()[1].kind, Annotation::Kind::Field);
+    EXPECT_EQ(page.annotations()[1].name, "AMOUNT");
+    EXPECT_EQ(page.annotations()[1].rect, (Rect{1000, 1000, 1200, 1100}));
 }
 
 // ---- streaming -----------------------------------------------------------------------

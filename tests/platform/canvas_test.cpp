@@ -4,6 +4,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace lumeck;
 using lumeck::test::font;
 using lumeck::test::RecordingCanvas;
@@ -189,4 +191,80 @@ TEST(Canvas, DrawTextInRectRestoresTheCallersClip) {
     std::vector<std::string> expected = {"clip 100,100,700,300", c.ops[1], "clearclip", "clip 0,0,5000,5000"};
     EXPECT_EQ(c.ops, expected);
     EXPECT_EQ(c.clipRect(), (Rect{0, 0, 5000, 5000}));
+}
+
+TEST(Canvas, FillRectsLeavesOutEmptyRectanglesAndDrawsNothingWithAClearBrush) {
+    RecordingCanvas c;
+    c.setBrush({clWhite, BrushStyle::Clear});
+    c.fillRects({{0, 0, 10, 10}});
+    c.setBrush({rgb(1, 2, 3), BrushStyle::Solid});
+    c.fillRects({});
+    c.fillRects({{5, 5, 5, 9}, {10, 0, 0, 10}});  // all empty
+    c.fillRects({{0, 0, 2, 9}, {3, 3, 3, 3}, {4, 0, 6, 9}});
+    std::vector<std::string> expected = {"fillrects 0,0,2,9 4,0,6,9 brush=0/" + std::to_string(rgb(1, 2, 3))};
+    EXPECT_EQ(c.ops, expected);
+}
+
+TEST(Canvas, OperationsACanvasLeavesOutHaveDefaults) {
+    // A canvas that draws rectangles only: filled rectangles come to it one
+    // by one, annotations not at all.
+    struct Rectangles : NullCanvas {
+        std::vector<Rect> filled;
+        void doRectangle(const Rect& r, bool outline, bool fill) override {
+            if (fill && !outline) filled.push_back(r);
+        }
+    } c;
+    c.setBrush({clBlack, BrushStyle::Solid});
+    c.fillRects({{0, 0, 2, 9}, {4, 0, 6, 9}});
+    Annotation a;
+    a.rect = {0, 0, 100, 100};
+    c.annotate(a);
+    EXPECT_EQ(c.filled, (std::vector<Rect>{{0, 0, 2, 9}, {4, 0, 6, 9}}));
+}
+
+TEST(Canvas, AnnotationsArriveWithANormalisedRectangle) {
+    RecordingCanvas c;
+    Annotation mark;
+    mark.kind = Annotation::Kind::Bookmark;
+    mark.rect = {50, 60, 10, 20};
+    mark.name = "CH1";
+    mark.title = "Chapter one";
+    mark.parent = "TOP";
+    mark.level = 1;
+    c.annotate(mark);
+    ASSERT_EQ(c.ops.size(), 1u);
+    EXPECT_EQ(c.ops[0],
+              "annotation bookmark 10,20,50,60 name=CH1 target= title=Chapter one parent=TOP level=1 hint= value=");
+}
+
+TEST(Canvas, HugeTextWidthsSaturateInsteadOfOverflowing) {
+    // 13,200 W of Courier New at 32,767 points and 600 dpi are wider than a
+    // dot count can hold.
+    RecordingCanvas c;
+    c.setFont(font("Courier New", 273058));
+    const int w = fontMetrics(c.font()).advance['W'];
+    const int hi = std::numeric_limits<int>::max();
+    ASSERT_GT(13200LL * w, hi);
+    const std::string text(13200, 'W');
+    EXPECT_EQ(fontMetrics(c.font()).width(text), hi);
+    EXPECT_EQ(c.textExtent(text).cx, hi);
+    const int fit = hi / w;  // as many as the range holds
+    EXPECT_EQ(c.textWidth(std::string(fit, 'W')), fit * w);
+
+    // The opaque cell ends at the last dot there is.
+    c.setBrush({clWhite, BrushStyle::Solid});
+    c.textOut(0, 0, text);
+    ASSERT_EQ(c.ops.size(), 2u);
+    EXPECT_EQ(c.ops[0].rfind("rect 0,0," + std::to_string(hi) + ",", 0), 0u) << c.ops[0];
+
+    // Lines break where the width runs out, not where the sum wrapped.
+    RecordingCanvas r;
+    r.setFont(c.font());
+    r.setBrush({clWhite, BrushStyle::Clear});
+    r.drawTextInRect({0, 0, 2000000000, 2000000}, text + " W", dt::WordBreak | dt::NoPrefix | dt::EditControl);
+    std::vector<std::size_t> lengths;
+    for (const std::string& op : r.ops)
+        if (op.rfind("text ", 0) == 0) lengths.push_back(op.find('\'', op.find('\'') + 1) - op.find('\'') - 1);
+    const std::size_t first = 2000000000 / w;
+    EXPECT_EQ(lengths, (std::vector<std::size_t>{first, 13200 - first + 2}));
 }

@@ -85,6 +85,30 @@ TEST(Messages, HandlerChoosesTheAnswerAndZeroMeansTheDefault) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("zero"), std::string::npos);
 }
 
+TEST(Messages, NoticesAlwaysGoToStandardErrorAsGivenAndReachTheInnermostRecorder) {
+    const std::string text = "Caf\xE9 \"x.pdf\" is not written.";  // bytes of a file name, not converted
+    ::testing::internal::CaptureStderr();
+    showNotice("lumeck", "without a recorder");
+    MessageRecorder outer;
+    {
+        MessageRecorder inner;
+        showNotice("Morvane", text);
+        ASSERT_EQ(inner.notices().size(), 1u);
+        EXPECT_EQ(inner.notices()[0].caption, "Morvane");
+        EXPECT_EQ(inner.notices()[0].text, text);
+        EXPECT_TRUE(inner.sawNotice("is not written"));
+        EXPECT_FALSE(inner.saw("is not written"));  // a notice is no box
+        EXPECT_TRUE(inner.messages().empty());
+    }
+    EXPECT_TRUE(outer.notices().empty());
+    showNotice("lumeck", "after");
+    EXPECT_TRUE(outer.sawNotice("after"));
+    outer.clear();
+    EXPECT_TRUE(outer.notices().empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "lumeck: without a recorder\nMorvane: " + text + "\nlumeck: after\n");
+}
+
 TEST(Dialogs, HeadlessModalWindowsAnswerAtOnceWithTheirHeadlessResult) {
     QDialog dialog;
     EXPECT_EQ(runModal(dialog), QDialog::Rejected);

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using namespace lumeck;
 using lumeck::test::font;
 using lumeck::test::RecordingCanvas;
@@ -46,6 +49,12 @@ void drawPage(Canvas& c) {
     c.intersectClip({0, 0, 500, 500});
     c.textOut(10, 10, "clipped");
     c.clearClip();
+    c.setBrush({rgb(0, 0, 0), BrushStyle::Solid});
+    c.fillRects({{10, 10, 12, 50}, {14, 10, 17, 50}, {20, 10, 21, 50}});
+    Annotation link;
+    link.target = "https://example.com/";
+    link.rect = {100, 100, 300, 150};
+    c.annotate(link);
 }
 
 }  // namespace
@@ -130,20 +139,29 @@ TEST(Metafile, ReplayKeepsTheCallersClip) {
     EXPECT_EQ(out.clipRect(), (Rect{0, 0, 40, 40}));
 }
 
-TEST(Metafile, ScaledRecordingKeepsItsOwnAdvances) {
-    // A page replayed scaled into another metafile records advances that are
-    // not the font's own; they survive a further replay.
+namespace {
+// A page of text in Arial 100 at 600 dpi, replayed stretched to three
+// tenths into a metafile of its own.
+Metafile arialThumbnail(const std::function<void(Canvas&)>& text) {
     Metafile page(1000, 1000, 600, 600), thumb(300, 300, 180, 180);
     {
         MetafileCanvas rec(page);
         rec.setFont(font("Arial", 100));
         rec.setBrush({clWhite, BrushStyle::Clear});
-        rec.textOut(0, 0, "AiW");
+        text(rec);
     }
     {
         MetafileCanvas rec(thumb);
         page.replay(rec, {0, 0, 300, 300});
     }
+    return thumb;
+}
+}  // namespace
+
+TEST(Metafile, ScaledRecordingKeepsItsOwnAdvances) {
+    // A page replayed scaled into another metafile records advances that are
+    // not the font's own; they survive a further replay.
+    Metafile thumb = arialThumbnail([](Canvas& c) { c.textOut(0, 0, "AiW"); });
     auto items = thumb.textItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].font.height, 30);
@@ -210,4 +228,260 @@ TEST(Metafile, RecordingAppendsToWhatThePageHolds) {
         rec.fillRect({20, 20, 30, 30});
     }
     EXPECT_EQ(mf.recordCount(), 3u);
+}
+
+TEST(Metafile, StretchedReplayScalesFilledRectanglesAndAnnotationsLikeSingleRectangles) {
+    Metafile mf(1000, 1000, 600, 600);
+    Annotation field;
+    field.kind = Annotation::Kind::Field;
+    field.rect = {300, 400, 100, 200};  // normalised when recorded
+    field.name = "CUSTOMER";
+    field.hint = "Who pays";
+    field.value = "nobody";
+    field.readOnly = true;
+    {
+        MetafileCanvas rec(mf);
+        rec.setBrush({rgb(1, 2, 3), BrushStyle::Solid});
+        rec.fillRects({{10, 20, 13, 40}, {15, 20, 15, 40}, {17, 20, 21, 40}});  // the empty one is left out
+        rec.fillRect({10, 20, 13, 40});
+        rec.annotate(field);
+    }
+    ASSERT_EQ(mf.annotations().size(), 1u);
+    EXPECT_EQ(mf.annotations()[0].rect, (Rect{100, 200, 300, 400}));
+    RecordingCanvas out;
+    mf.replay(out, {1000, 2000, 1500, 3000});  // half across, same down
+    std::vector<std::string> expected = {
+        "fillrects 1005,2020,1007,2040 1009,2020,1011,2040 brush=0/" + std::to_string(rgb(1, 2, 3)),
+        "rect 1005,2020,1007,2040 fill pen=1/0/0 brush=0/" + std::to_string(rgb(1, 2, 3)),
+        "annotation field 1050,2200,1150,2400 name=CUSTOMER target= title= parent= level=0 hint=Who pays "
+        "value=nobody readonly",
+    };
+    EXPECT_EQ(out.ops, expected);
+}
+
+TEST(Metafile, ExtremeGeometryReplaysAsDrawn) {
+    // Coordinates at both ends of the range, and widths beyond it, are kept
+    // exactly.
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    auto page = [&](Canvas& c) {
+        c.setPen({rgb(9, 8, 7), 7, PenStyle::DashDot});
+        c.setBrush({clNone, BrushStyle::DiagCross});
+        c.moveTo(lo, hi);
+        c.lineTo(hi, lo);
+        c.rectangle({lo, lo, hi, hi});
+        c.roundRect({-5, -5, hi, 7}, hi, lo + 1);
+        c.pie({lo, 0, 0, hi}, {lo, hi}, {hi, lo});
+        c.polygon({{hi, hi}, {lo, lo}, {0, 0}, {lo, hi}});
+        c.fillRects({{lo, lo, hi, hi}, {0, 0, 1, 1}, {hi - 1, hi - 1, hi, hi}});
+        c.intersectClip({lo, lo, hi, hi});
+        c.drawPicture({hi, hi, lo, lo}, testPicture(), clNone);
+        c.setFont(font("Courier New", 100));
+        c.textOut(lo, hi, "x");
+        c.textOut(hi, lo, "y");
+        c.clearClip();
+    };
+    RecordingCanvas direct;
+    page(direct);
+    Metafile mf(1000, 1000, 600, 600);
+    {
+        MetafileCanvas rec(mf);
+        page(rec);
+    }
+    RecordingCanvas replayed;
+    mf.replay(replayed);
+    EXPECT_EQ(replayed.ops, direct.ops);
+    auto items = mf.textItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].x, lo);
+    EXPECT_EQ(items[1].x, hi);
+    EXPECT_EQ(items[1].y, lo);
+}
+
+TEST(Metafile, PositionsAndAdvancesThatAreNoWholeDotsAreKept) {
+    // A page replayed scaled into another metafile has text at fractions of
+    // a dot, with advances that are not the font's own.
+    Metafile thumb = arialThumbnail([](Canvas& c) {
+        c.textOut(101, 203, "Ab");
+        c.textOut(0, 0, "c");
+    });
+    auto items = thumb.textItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].x, 101 * 0.3);
+    EXPECT_EQ(items[0].y, 203 * 0.3);
+    EXPECT_EQ(items[0].advances, (std::vector<double>{67 * 0.3, 56 * 0.3}));
+    EXPECT_EQ(items[1].x, 0);
+    EXPECT_EQ(items[1].y, 0);
+}
+
+TEST(Metafile, ASecondCanvasGoesOnWhereThePageEnds) {
+    Metafile mf(1000, 1000, 600, 600);
+    auto first = [](Canvas& c) {
+        c.setFont(font("Courier New", 100, true));
+        c.setPen({rgb(1, 0, 0), 3, PenStyle::Dot});
+        c.textOut(100, 100, "ab");
+        c.moveTo(0, 0);
+        c.lineTo(5, 5);
+    };
+    auto second = [](Canvas& c) {
+        c.setBrush({clWhite, BrushStyle::Clear});
+        c.textOut(220, 100, "cd");  // where the first text ended
+        c.textOut(0, 300, "ef");
+        c.moveTo(0, 0);
+        c.lineTo(5, 5);
+    };
+    {
+        MetafileCanvas rec(mf);
+        first(rec);
+    }
+    {
+        MetafileCanvas rec(mf);
+        second(rec);
+    }
+    RecordingCanvas direct, replayed;
+    first(direct);
+    RecordingCanvas fresh;
+    second(fresh);
+    direct.ops.insert(direct.ops.end(), fresh.ops.begin(), fresh.ops.end());
+    mf.replay(replayed);
+    EXPECT_EQ(replayed.ops, direct.ops);
+}
+
+TEST(Metafile, RecordingGoesOnAfterClear) {
+    // The canvas's font, pen and text position are recorded again for what
+    // the page holds after it was emptied.
+    auto after = [](Canvas& c) {
+        c.textOut(300, 100, "kept");
+        c.setFont(font("Courier New", 50));
+        c.textOut(300, 200, "too");
+    };
+    Metafile mf(1000, 1000, 600, 600);
+    MetafileCanvas rec(mf);
+    rec.setFont(font("Arial", 100, true));
+    rec.setBrush({clWhite, BrushStyle::Clear});
+    rec.textOut(100, 100, "gone");
+    mf.clear();
+    after(rec);
+    RecordingCanvas direct, replayed;
+    direct.setFont(font("Arial", 100, true));
+    direct.setBrush({clWhite, BrushStyle::Clear});
+    after(direct);
+    mf.replay(replayed);
+    EXPECT_EQ(replayed.ops, direct.ops);
+}
+
+TEST(Metafile, HasDrawingOnlyWithDots) {
+    Metafile mf(100, 100, 600, 600);
+    {
+        MetafileCanvas rec(mf);
+        rec.intersectClip({0, 0, 10, 10});
+        rec.clearClip();
+        rec.annotate(Annotation{});
+    }
+    EXPECT_FALSE(mf.isEmpty());
+    EXPECT_FALSE(mf.hasDrawing());
+    {
+        MetafileCanvas rec(mf);
+        rec.fillRects({{0, 0, 1, 1}});
+    }
+    EXPECT_TRUE(mf.hasDrawing());
+    mf.clear();
+    EXPECT_FALSE(mf.hasDrawing());
+    EXPECT_TRUE(mf.annotations().empty());
+}
+
+namespace {
+
+// A page of 60 lines, drawn as the interpreter draws a report's text runs
+// in Courier New 10 at 600 dpi: a run at a time, the pen moving on by the
+// run's width.
+void drawReportPage(Canvas& c, bool styleEveryWord) {
+    static const char* words[] = {"alpha", "bravo", "charlie", "delta", "echo", "fox", "golf", "hotel", "india"};
+    Font regular = font("Courier New", 83);
+    c.setBrush({clWhite, BrushStyle::Clear});
+    int k = 0;
+    for (int line = 0; line < 60; ++line) {
+        const int y = 300 + line * 100;
+        c.setTextReference(TextReference::Top);
+        if (!styleEveryWord) {
+            std::string text;
+            while (text.size() < 80) text += words[(k++) % 9] + std::string(" ");
+            c.setFont(regular);
+            c.textOut(300, y, std::string_view(text).substr(0, 80));
+            continue;
+        }
+        // Bold, italic, underlined or coloured by turns, each word a style
+        // of its own and the blank after it the regular one.
+        int x = 300, length = 0;
+        while (true) {
+            std::string word = words[k % 9];
+            if (length + int(word.size()) + 1 > 80) break;
+            Font styled = regular;
+            switch (k % 4) {
+            case 0: styled.bold = true; break;
+            case 1: styled.italic = true; break;
+            case 2: styled.color = rgb(0, 0, 128); break;
+            case 3: styled.underline = true; break;
+            }
+            c.setFont(styled);
+            c.textOut(x, y, word);
+            x += c.textWidth(word);
+            c.setFont(regular);
+            c.textOut(x, y, " ");
+            x += c.textWidth(" ");
+            length += int(word.size()) + 1;
+            ++k;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Metafile, RecordedTextPagesStaySmall) {
+    // A plain page of 60 lines of 80 characters holds about its text; a
+    // style on every word costs a few bytes a run. The whole page counts:
+    // the metafile, its stream and its pools at their capacity.
+    struct Case {
+        const char* name;
+        bool styleEveryWord;
+        std::size_t runs, maxBytes;
+    };
+    for (const Case& tc : {Case{"plain text", false, 60, 6000}, Case{"a style on every word", true, 1620, 20000}}) {
+        Metafile mf(4760, 6816, 600, 600);
+        {
+            MetafileCanvas rec(mf);
+            drawReportPage(rec, tc.styleEveryWord);
+        }
+        EXPECT_EQ(mf.recordCount(), tc.runs) << tc.name;
+        EXPECT_LE(mf.byteSize(), tc.maxBytes) << tc.name;
+        RecordingCanvas direct, replayed;
+        drawReportPage(direct, tc.styleEveryWord);
+        mf.replay(replayed);
+        EXPECT_EQ(replayed.ops, direct.ops) << tc.name;
+    }
+}
+
+TEST(Metafile, APictureDrawnOftenIsKeptOnce) {
+    QImage img(2, 2, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    Picture other = Picture::fromImage(img);
+    auto draw = [&](int times) {
+        Metafile mf(1000, 1000, 600, 600);
+        {
+            MetafileCanvas rec(mf);
+            for (int i = 0; i < times; ++i) {
+                rec.drawPicture({i, 0, i + 10, 10}, testPicture());
+                rec.drawPicture({i, 20, i + 10, 30}, other);
+            }
+        }
+        return mf;
+    };
+    Metafile few = draw(1), many = draw(200);
+    // Each further drawing is a record of a few bytes, not another picture.
+    EXPECT_LT(many.byteSize() - few.byteSize(), 199 * 2 * 8u);
+    RecordingCanvas out;
+    many.replay(out);
+    ASSERT_EQ(out.ops.size(), 400u);
+    EXPECT_EQ(out.ops[398], "picture 199,0,209,10 id=" + std::to_string(testPicture().id) + " transparent=" +
+                                std::to_string(clNone));
+    EXPECT_EQ(out.ops[399].rfind("picture 199,20,209,30 id=" + std::to_string(other.id) + " ", 0), 0u);
 }

@@ -90,6 +90,24 @@ TEST(QtCanvas, FilledShapesCoverLeftToRightMinusOne) {
     EXPECT_EQ(inkBox(n), (Rect{0, 0, 12, 12}));
 }
 
+TEST(QtCanvas, FilledRectanglesCoverWhatEachFillRectCovers) {
+    const std::vector<Rect> bars = {{1, 1, 3, 12}, {4, 1, 5, 12}, {5, 1, 8, 12}, {9, 3, 13, 6}, {10, 4, 11, 13}};
+    QImage one = render(14, 14, [&](QtCanvas& c) {
+        c.setBrush({rgb(0, 0, 255), BrushStyle::Solid});
+        c.fillRects(bars);
+        Annotation link;  // draws nothing
+        link.rect = {0, 0, 14, 14};
+        c.annotate(link);
+    });
+    QImage each = render(14, 14, [&](QtCanvas& c) {
+        c.setBrush({rgb(0, 0, 255), BrushStyle::Solid});
+        for (const Rect& r : bars) c.fillRect(r);
+    });
+    EXPECT_EQ(one, each);
+    EXPECT_EQ(row(one, 5, 0, 14), ".##.####.####.");
+    EXPECT_EQ(column(one, 10, 0, 14), "...##########.");
+}
+
 TEST(QtCanvas, LineToLeavesOutTheEndPointInEveryDirection) {
     QImage img = render(14, 14, [](QtCanvas& c) {
         c.moveTo(1, 1);

@@ -60,6 +60,18 @@ protected:
     }
     void doIntersectClip(const Rect& r) override { ops.push_back("clip " + rc(r)); }
     void doClearClip() override { ops.push_back("clearclip"); }
+    void doFillRects(const std::vector<Rect>& rects) override {
+        std::string s = "fillrects";
+        for (const Rect& r : rects) s += " " + rc(r);
+        ops.push_back(s + brushText());
+    }
+    void doAnnotation(const Annotation& a) override {
+        static const char* kinds[] = {"link", "destination", "bookmark", "field"};
+        ops.push_back("annotation " + std::string(kinds[int(a.kind)]) + " " + rc(a.rect) + " name=" + a.name +
+                      " target=" + a.target + " title=" + a.title + " parent=" + a.parent + " level=" +
+                      std::to_string(a.level) + " hint=" + a.hint + " value=" + a.value +
+                      (a.readOnly ? " readonly" : ""));
+    }
 
 private:
     static std::string pt(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }

@@ -1,6 +1,7 @@
 // The printer system from the environment and the current printer object.
 #include "printer_fixture.h"
 
+#include "platform/messages.h"
 #include "printers/papers.h"
 
 #include <cstdlib>
@@ -222,6 +223,20 @@ TEST_F(PrinterObject, AMissingIniFileGivesNoPrintersAndAWarning) {
     EXPECT_TRUE(system.printers().empty());
     ASSERT_EQ(system.warnings().size(), 1u);
     EXPECT_FALSE(system.setDefaultPrinter("A"));
+}
+
+TEST_F(PrinterObject, EveryWarningOfAPrinterFileIsANotice) {
+    MessageRecorder recorder;
+    VirtualPrinterSystem missing(folder() + "/nothing.ini");
+    missing.printers();
+    install("[A]\ncolour = yes\n");
+    printerSystem().printers();
+    ASSERT_EQ(recorder.notices().size(), 2u);
+    EXPECT_EQ(recorder.notices()[0].caption, "lumeck");
+    EXPECT_EQ(recorder.notices()[0].text, folder() + "/nothing.ini: cannot read the printer file; no virtual printers");
+    EXPECT_EQ(recorder.notices()[1].caption, "lumeck");
+    EXPECT_EQ(recorder.notices()[1].text, iniPath + ":2: unknown key 'colour' ignored");
+    EXPECT_TRUE(recorder.messages().empty());
 }
 
 TEST_F(PrinterObject, ListIsReadAgainOnReload) {

@@ -252,6 +252,18 @@ TEST_F(ReportRunTest, PreviewZoomValuesReachThePagePrinter) {
     }
 }
 
+TEST_F(ReportRunTest, APreviewThisProgramCannotShowIsANoticeAndTheRunEnds) {
+    MessageRecorder recorder;
+    interp.showPreview = nullptr;
+    run("<PREVIEW>x");
+    ASSERT_EQ(recorder.notices().size(), 1u);
+    EXPECT_EQ(recorder.notices()[0].caption, Interpreter::interpreterCaption());
+    EXPECT_EQ(recorder.notices()[0].text,
+              "the preview window is not available in this program; the run goes on as if it had been closed.");
+    EXPECT_TRUE(recorder.messages().empty());
+    EXPECT_FALSE(interp.running());
+}
+
 TEST_F(ReportRunTest, LeftAndTopMoveTheTextOrigin) {
     run("<LEFT=1I><TOP=0.5I><Q>A\n<Q>B\fC<Q>");
     const int lh = int(interp.geometry.lineHeight);
