@@ -1,8 +1,8 @@
 // Runs one report in this process the way the viewer program does, without
 // its rendering progress window: the run's page document records every
 // page, and at the end of the run the pages go to one of two virtual
-// printers whose jobs land in a folder of the runner's own. Used by the report fuzzer and by the corpus check of the
-// test suite.
+// printers whose jobs land in a folder of the runner's own. Used by the
+// report fuzzer and by the corpus check of the test suite.
 //
 // An input is a report, optionally followed by further files that the
 // report (or the run) can name: a merge data file, Lumeck.opt, Lumeck.ign,
@@ -72,8 +72,9 @@ private:
 // printers' INI file, their output folder and the run folder. While the
 // runner lives, the run folder is the temporary folder of the process, the
 // INI file's printers are the printer system (behind the print budget) and
-// messages answer by themselves without a word; the destructor puts all of it back and removes the folder. While
-// a report runs, the run folder is the current folder.
+// messages answer by themselves without a word; the destructor puts all of
+// it back and removes the folder. While a report runs, the run folder is
+// the current folder.
 class ReportRunner {
 public:
     // printSeconds is each run's print budget.
