@@ -133,6 +133,9 @@ void setBrushColor(Interpreter& interp, Color color) {
     if (!interp.canvas) return;
     Brush brush = interp.canvas->brush();
     brush.color = color;
+    // A brush given a colour fills: a page canvas starts with a clear brush,
+    // which the framework's brush turns solid when its colour is set.
+    if (brush.style == BrushStyle::Clear) brush.style = BrushStyle::Solid;
     interp.canvas->setBrush(brush);
 }
 

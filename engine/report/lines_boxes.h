@@ -56,7 +56,8 @@ void recordTagRectCorner(Interpreter& interp);
 // at most 256 characters of the name count); (-1, -1) when there is none.
 Point namedPoint(const Interpreter& interp, std::string_view name);
 
-// The pen and brush of the current canvas.
+// The pen and brush of the current canvas. A clear brush given a colour
+// becomes solid.
 void setPenColor(Interpreter& interp, Color color);
 void setBrushColor(Interpreter& interp, Color color);
 void setPenWidth(Interpreter& interp, int dots);

@@ -243,6 +243,17 @@ TEST_F(DrawingTest, FillRectFormsFillWithTheFillColour) {
     }
 }
 
+TEST_F(DrawingTest, ShapesFillOnRecordedPagesWhoseCanvasStartsWithAClearBrush) {
+    runOnDocument("<BGCOLOR=RED><QPOS A 600 600><QAT 1800 1800><FILLRECT#A>\f<QAT 1800 1800><ELLIPSE#A>",
+                  [](TPageDocument& doc) {
+                      ASSERT_EQ(doc.GetPageCount(), 2);
+                      EXPECT_EQ(shapesOf(operationsOf(doc.GetPage(1)->Picture)),
+                                (Ops{"rect 600,600,1800,1800 fill pen=1/0/0 brush=0/255"}));
+                      EXPECT_EQ(shapesOf(operationsOf(doc.GetPage(2)->Picture)),
+                                (Ops{"ellipse 600,600,1800,1800 pen=1/0/0 brush=0/255"}));
+                  });
+}
+
 TEST_F(DrawingTest, FillRectWithoutAPositionSpansFromTheFromPoint) {
     run("<BGCOLOR=0,128,255>\n<FROM>\n\nXXXX<FILLRECT>");
     EXPECT_EQ(shapes(), (Ops{"rect 0,100,240,300 fill pen=1/0/0 brush=0/16744448"}));
