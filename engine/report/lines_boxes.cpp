@@ -122,11 +122,21 @@ Rect getTagRect(Interpreter& interp, std::string_view tagText) {
     return normalizeRect(pending);
 }
 
-void setPenColor(Interpreter& interp, Color color) {
+namespace {
+
+// Changes the pen of the current canvas.
+template <typename Change>
+void changePen(Interpreter& interp, Change change) {
     if (!interp.canvas) return;
     Pen pen = interp.canvas->pen();
-    pen.color = color;
+    change(pen);
     interp.canvas->setPen(pen);
+}
+
+}  // namespace
+
+void setPenColor(Interpreter& interp, Color color) {
+    changePen(interp, [color](Pen& pen) { pen.color = color; });
 }
 
 void setBrushColor(Interpreter& interp, Color color) {
@@ -140,18 +150,11 @@ void setBrushColor(Interpreter& interp, Color color) {
 }
 
 void setPenWidth(Interpreter& interp, int dots) {
-    if (!interp.canvas) return;
-    Pen pen = interp.canvas->pen();
-    pen.width = dots;
-    interp.canvas->setPen(pen);
+    changePen(interp, [dots](Pen& pen) { pen.width = dots; });
 }
 
 void setPenStyle(Interpreter& interp, PenStyle style) {
-    if (interp.canvas) {
-        Pen pen = interp.canvas->pen();
-        pen.style = style;
-        interp.canvas->setPen(pen);
-    }
+    changePen(interp, [style](Pen& pen) { pen.style = style; });
     interp.pens.penStyle = style;
 }
 
