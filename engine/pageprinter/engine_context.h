@@ -44,6 +44,10 @@ struct HostCapabilities {
     // it measures the page at that orientation and turns the printer only
     // for a page that differs from it (the control).
     bool keepsAppliedOrientation = false;
+    // TITLE= also titles the HTML pages and the PDF, and /HTML stops the
+    // HTML pages (not in the control, where TITLE= reaches only its window
+    // and /HTML does nothing).
+    bool htmlAndPdfTags = true;
 
     static HostCapabilities viewer();
     static HostCapabilities library();
@@ -70,6 +74,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.showsPrintDialogs = false;
     h.messageLineBreakCodes = true;
     h.keepsAppliedOrientation = true;
+    h.htmlAndPdfTags = false;
     return h;
 }
 

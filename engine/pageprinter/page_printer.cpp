@@ -1,6 +1,7 @@
 #include "page_printer.h"
 
 #include "hand_cursors.h"
+#include "page_background.h"
 #include "platform/messages.h"
 #include "platform/qt_canvas.h"
 #include "util/numbers.h"
@@ -385,16 +386,19 @@ void TPagePrinter::matchPrinterOrientation() {
     }
 }
 
-void TPagePrinter::drawPage(QPainter& painter, const TPrintPage& page, const Rect& content) {
+void TPagePrinter::drawPage(QPainter& painter, int n, const Rect& content) {
     const QSize size(content.width(), content.height());
     if (size.isEmpty()) return;
     const qreal pixelRatio = surface_->devicePixelRatioF();
     const QSize pixels = (QSizeF(size) * pixelRatio).toSize();
     const auto hints = QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
     const int dpiX = int(surfaceDpi(Axis::Horizontal)), dpiY = int(surfaceDpi(Axis::Vertical));
+    const TPrintPage* page = GetPage(n);
+    const Metafile* background = document_->Background.get();
     // A page still being recorded changes: it is drawn afresh each time.
     if (!Recording && qint64(pixels.width()) * pixels.height() <= MaxPaintedPixels) {
-        if (painted_.page != &page || painted_.size != size || painted_.pixelRatio != pixelRatio) {
+        if (painted_.page != page || painted_.background != background || painted_.size != size ||
+            painted_.pixelRatio != pixelRatio) {
             dropPaintedPage();
             QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
             if (!image.isNull()) {
@@ -403,9 +407,9 @@ void TPagePrinter::drawPage(QPainter& painter, const TPrintPage& page, const Rec
                 QPainter p(&image);
                 p.setRenderHints(hints);
                 QtCanvas canvas(p, dpiX, dpiY);
-                page.Picture.replay(canvas, Rect{0, 0, size.width(), size.height()});
+                drawPageOnBackground(*document_, n, canvas, Rect{0, 0, size.width(), size.height()});
             }
-            painted_ = {&page, size, pixelRatio, std::move(image)};
+            painted_ = {page, background, size, pixelRatio, std::move(image)};
         }
         if (!painted_.image.isNull()) {
             painter.drawImage(QPoint(content.left, content.top), painted_.image);
@@ -415,7 +419,7 @@ void TPagePrinter::drawPage(QPainter& painter, const TPrintPage& page, const Rec
     dropPaintedPage();
     QtCanvas canvas(painter, dpiX, dpiY);
     painter.setRenderHints(hints);
-    page.Picture.replay(canvas, content);
+    drawPageOnBackground(*document_, n, canvas, content);
 }
 
 void TPagePrinter::dropPaintedPage() { painted_ = {}; }
@@ -476,9 +480,9 @@ void TPagePrinter::PaintPreview(QPainter& painter, const QRect& exposed) {
             // A page recorded across the printer is also drawn under what
             // the owner draws before it.
             if (recordedAcross({page->Picture.dpiX(), page->Picture.dpiY()}, printerDpi))
-                drawPage(painter, *page, content);
+                drawPage(painter, int(n), content);
             if (OnBeforePaint) OnBeforePaint(*this, canvas, content);
-            drawPage(painter, *page, content);
+            drawPage(painter, int(n), content);
         }
         if (ShowMargins) {
             canvas.setPen(Pen{rgb(0xC0, 0xC0, 0xC0), 1, PenStyle::Dot});

@@ -268,7 +268,8 @@ private:
 
     // Steps of a paint.
     void matchPrinterOrientation();
-    void drawPage(QPainter& painter, const TPrintPage& page, const Rect& content);
+    // Page n over the document's background, stretched into content.
+    void drawPage(QPainter& painter, int n, const Rect& content);
     // Builds the overlay controls of the shown page's areas that have none
     // yet and places all of them for the zoom and the scroll position,
     // relative to the content rectangle, with the focus frame that surrounds
@@ -293,9 +294,10 @@ private:
     int vertRange_ = 0;
     bool constructing_ = true;
     // The shown page as last painted, for the paints that follow until the
-    // page, the zoom or the resolution change.
+    // page, its background, the zoom or the resolution change.
     struct PaintedPage {
         const TPrintPage* page = nullptr;
+        const Metafile* background = nullptr;
         QSize size;
         qreal pixelRatio = 0;
         QImage image;

@@ -122,6 +122,27 @@ TEST_F(Preview, ShowsTheShownPageOnAWhiteFrameOverTheBackground) {
     EXPECT_GT(darkPixels(second, two), two.width() * two.height() / 20);
 }
 
+TEST_F(Preview, TheDocumentsBackgroundLiesBeneathThePage) {
+    select("Laser");
+    makeWidget();
+    record(1);
+    // A grey band across the top of the page, under the page's text.
+    const Metafile& page = pp->GetPage(1)->Picture;
+    auto back = std::make_shared<Metafile>(page.width(), page.height(), page.dpiX(), page.dpiY());
+    {
+        MetafileCanvas canvas(*back);
+        canvas.setBrush(Brush{rgb(200, 200, 200), BrushStyle::Solid});
+        canvas.fillRect({0, 0, page.width(), 1500});
+    }
+    pp->Document().Background = back;
+    showWidget();
+    const QImage img = grabSurface();
+    const QRect text = textBox(1);
+    EXPECT_EQ(img.pixelColor(content.left + 3, content.top + 3), QColor(200, 200, 200));
+    EXPECT_EQ(img.pixelColor(content.left + 3, content.top + content.height() / 2), QColor(Qt::white));
+    EXPECT_GT(darkPixels(img, text), text.width() * text.height() / 20);
+}
+
 TEST_F(Preview, EventsComeAroundThePageAndABusyWidgetPaintsNothing) {
     select("Laser");
     makeWidget();
