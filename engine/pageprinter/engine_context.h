@@ -48,6 +48,9 @@ struct HostCapabilities {
     // HTML pages (not in the control, where TITLE= reaches only its window
     // and /HTML does nothing).
     bool htmlAndPdfTags = true;
+    // SENDFAX asks for a fax (not in the control, where the tag is drawn as
+    // text).
+    bool sendsFaxes = true;
 
     static HostCapabilities viewer();
     static HostCapabilities library();
@@ -75,6 +78,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.messageLineBreakCodes = true;
     h.keepsAppliedOrientation = true;
     h.htmlAndPdfTags = false;
+    h.sendsFaxes = false;
     return h;
 }
 

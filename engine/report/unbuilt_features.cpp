@@ -30,8 +30,6 @@ void createThumbnail(Interpreter&) {}
 
 // ---- option keywords of later features -------------------------------------------
 bool doHtmlTag(Interpreter&, const std::string&) { return true; }
-bool doSendMailTag(Interpreter&, const std::string&) { return false; }
-bool doMailTag(Interpreter&, const std::string&) { return false; }
 bool doPdfTag(Interpreter&, const std::string&) { return false; }
 void writeExcelFormula(Interpreter&, const std::string&) {}
 
