@@ -248,12 +248,15 @@ PreviewZoom previewZoom(const std::string& zoomText);
 // whether the source line goes on after it.
 void printLine(Interpreter& interp, std::string_view text, bool more);
 
+// ---- routines of the alignment (alignment.cpp) -----------------------------------
+
+// Lays out and draws the collected alignment runs (partLines), justified,
+// centred or right-aligned; the list is empty afterwards.
+void printJLines(Interpreter& interp);
+
 // ---- routines of later features, called by the run ------------------------------
 // Each lands in the file of its feature; until then unbuilt_features.cpp
 // holds what the run needs of it.
-
-// Lays out and draws the collected alignment runs (partLines).
-void printJLines(Interpreter& interp);
 // Applies TITLE= (the case as written is kept).
 bool applyTitleTag(Interpreter& interp, const std::string& tagText);
 

@@ -3,12 +3,12 @@
 #include "output.h"
 
 #include "fonts.h"
+#include "frames.h"
 #include "interpreter.h"
 #include "output_pages.h"
 #include "pageprinter/page_document.h"
 #include "printers/printers.h"
 #include "run_hooks.h"
-#include "text_hooks.h"
 #include "util/numbers.h"
 #include "system/shell.h"
 #include "util/strings.h"

@@ -8,15 +8,7 @@
 
 namespace lumeck {
 
-// ---- alignment --------------------------------------------------------------
-void printJLines(Interpreter& interp) {
-    // Without the alignment layout the collected runs are drawn one after
-    // the other.
-    auto runs = std::move(interp.partLines);
-    interp.partLines.clear();
-    for (std::size_t i = 0; i < runs.size(); ++i) printLine(interp, runs[i].Text, i + 1 < runs.size());
-}
-
+// ---- window title ---------------------------------------------------------------
 bool applyTitleTag(Interpreter& interp, const std::string& tagText) {
     auto eq = tagText.find('=');
     interp.output.windowTitle = eq == std::string::npos ? std::string() : tagText.substr(eq + 1);
