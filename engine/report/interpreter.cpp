@@ -374,7 +374,8 @@ bool Interpreter::runLines() {
     // collecting.
     auto afterCollected = [&] {
         if (partLines.empty()) return;
-        if (pos < line.size() && line[pos] == '<') {
+        if (pos < line.size() && line[pos] != FormFeed) {
+            if (line[pos] != '<') return;  // the text of a refused tag goes on
             const std::size_t end = closeFrom(pos + 1);
             if (end != std::string::npos && keepsCollecting(std::string_view(line).substr(pos + 1, end - pos - 1)))
                 return;
