@@ -69,11 +69,15 @@ void drawJustifiedLine(LineLayout& line, std::size_t lineEnd) {
     TPartLine& last = runs[lineEnd - 1];
     const bool spread =
         lineEnd < runs.size() || !isBlankText(std::string_view(last.Text).substr(std::size_t(last.FitLength)));
-    // A blank at the end of the line takes no room.
+    // A blank at the end of the line takes no room: the line ends flush
+    // with its target. After the last line of justified text the position
+    // still moves on past it, so that text after a tag keeps its distance.
+    int droppedBlank = 0;
     if (last.Text[std::size_t(last.FitLength) - 1] == ' ') {
         interp.canvas->setFont(last.Font);
         --last.FitLength;
         const int width = interp.canvas->textWidth(std::string_view(last.Text).substr(0, std::size_t(last.FitLength)));
+        droppedBlank = last.FitWidth - width;
         line.used += width - last.FitWidth;
         last.FitWidth = width;
         if (last.FitLength == 0) --lineEnd;
@@ -109,6 +113,7 @@ void drawJustifiedLine(LineLayout& line, std::size_t lineEnd) {
     pos.alignMode = AlignMode::None;
 
     const bool justify = plain.mode == AlignMode::Justify && spread && used > 0;
+    const bool lastJustified = plain.mode == AlignMode::Justify && !spread;
     for (std::size_t k = line.first; k < lineEnd; ++k) {
         TPartLine& run = runs[k];
         if (run.FitLength == 0) break;
@@ -128,6 +133,7 @@ void drawJustifiedLine(LineLayout& line, std::size_t lineEnd) {
             if (k == line.first) ++line.first;
         }
     }
+    if (lastJustified) pos.currentX = addDots(pos.currentX, droppedBlank);
     line.used = 0;
 }
 
@@ -166,7 +172,7 @@ void layOutRuns(LineLayout& line) {
     DrawPosition& pos = interp.position;
     FrameState& fs = interp.frame;
     std::vector<TPartLine>& runs = line.runs;
-    FrameFlow flow;
+    FrameFlow flow{interp.frame};
     line.room = (long long)pos.columnTarget - pos.currentX + 1;
     // Right-aligned text may reach back to the page's left edge.
     if (!fs.inFrame && pos.alignMode == AlignMode::Right) line.room = pos.columnTarget;
@@ -203,7 +209,7 @@ void layOutRuns(LineLayout& line) {
                 const std::string piece(fitText(canvas, fitWindow(canvas, run.Text, width), width));
                 run.Text.erase(0, piece.size());
                 printLine(interp, piece, false, flow);
-                if (flow.dropped) return;
+                if (flow.dropped()) return;
                 if (!fs.inFrame) {
                     drawRestPlainly(line, i);
                     return;

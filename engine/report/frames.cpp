@@ -20,11 +20,6 @@ constexpr std::size_t MaxPositionName = 256;
 
 std::string_view positionName(std::string_view text) { return text.substr(0, MaxPositionName); }
 
-bool drop(FrameFlow& flow) {
-    flow.dropped = true;
-    return false;
-}
-
 // One field of AT=: "#NAME" the coordinate of a named position; a signed
 // number a move by that length; a number a length from the paper's edge.
 // An empty field, or one that is no number, leaves the coordinate.
@@ -50,28 +45,31 @@ int frameLineStart(const Interpreter& interp) { return addDots(interp.frame.curr
 bool flowToNextFrame(Interpreter& interp, FrameFlow& flow) {
     FrameState& fs = interp.frame;
     DrawPosition& pos = interp.position;
+    auto drop = [&] {
+        flow.dropped_ = true;
+        return false;
+    };
     const std::string next = fs.currentFrame.Next;
     if (!next.empty()) {
         // Back at a frame this round already passed: the chain is a circle
         // in which no frame holds the text.
-        if (!flow.framesPassed.insert(asciiUpper(next)).second) return drop(flow);
+        if (!flow.framesPassed_.insert(asciiUpper(next)).second) return drop();
         fs.currentFrame = getFrame(interp, next);
     } else if (fs.autoBreak) {
-        // A second new page without text placed: not even the restart frame
-        // of a fresh page holds it.
-        if (flow.pageStarted) return drop(flow);
-        flow.pageStarted = true;
-        flow.framesPassed.clear();
+        // Not even the restart frame of a fresh page held text.
+        if (fs.pageWithoutText) return drop();
+        fs.pageWithoutText = true;
+        flow.framesPassed_.clear();
         newPage(interp);
         fs.inFrame = true;
         fs.currentFrame = getFrame(interp, fs.restartFrame);
     } else {
-        return drop(flow);
+        return drop();
     }
     pos.currentX = frameLineStart(interp);
     pos.currentY = fs.currentFrame.Top;
     pos.columnTarget = fs.currentFrame.Right;
-    if (!interp.canvas) return drop(flow);
+    if (!interp.canvas) return drop();
     return true;
 }
 
@@ -135,6 +133,7 @@ TagResult doTagUse(Interpreter& interp, const std::string& tagText) {
     fs.currentFrame = getFrame(interp, fs.restartFrame);
     fs.inFrame = true;
     fs.indent = 0;
+    fs.pageWithoutText = false;
     interp.position.currentX = fs.currentFrame.Left;
     interp.position.currentY = fs.currentFrame.Top;
     // Without a comma the automatic page break stays as it was.

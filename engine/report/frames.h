@@ -33,28 +33,35 @@ Tframe getFrame(const Interpreter& interp, std::string_view name);
 
 // One text's way through full frames. A frame that cannot hold the next
 // piece of the text sends it on to the next frame of the chain, or with
-// automatic page break to the restart frame on a new page; without any text
-// placed in between, a round ends when the chain comes back to a frame it
-// already passed or a second new page would start, and the rest of the text
-// is dropped. So a frame too small or too narrow for any character, a chain
-// in a circle or an automatic page break into such a frame end after one
-// round.
-struct FrameFlow {
-    std::unordered_set<std::string> framesPassed;  // upper-cased names loaded since text was placed
-    bool pageStarted = false;                      // a new page was started since text was placed
-    bool dropped = false;                          // the flow ended; the rest of the text is dropped
-
+// automatic page break to the restart frame on a new page. Without any text
+// placed in between, the flow ends when the chain comes back to a frame it
+// already passed, or when a new page would follow a page that the flow
+// started and no text reached; the rest of the text is dropped. So a frame
+// too small or too narrow for any character, a chain in a circle and an
+// automatic page break into such a frame end after one round, and such a
+// frame costs at most one blank page however much text comes.
+class FrameFlow {
+public:
+    explicit FrameFlow(FrameState& frame) : frame_(frame) {}
     // Text was placed: the next full frame starts a new round.
     void placed() {
-        framesPassed.clear();
-        pageStarted = false;
+        framesPassed_.clear();
+        frame_.pageWithoutText = false;
     }
+    // The flow ended; the rest of the text is dropped.
+    bool dropped() const { return dropped_; }
+
+private:
+    friend bool flowToNextFrame(Interpreter& interp, FrameFlow& flow);
+    FrameState& frame_;
+    std::unordered_set<std::string> framesPassed_;  // upper-cased names loaded since text was placed
+    bool dropped_ = false;
 };
 
 // The current frame is full: loads the next frame of the chain, or starts a
 // new page and loads the restart frame, and puts the position at the new
 // frame's left edge plus the indent, at its top, with the column target at
-// its right edge. False (and flow.dropped) when the text is to be dropped.
+// its right edge. False (and flow.dropped()) when the text is to be dropped.
 bool flowToNextFrame(Interpreter& interp, FrameFlow& flow);
 
 // Where the lines of the current frame start: its left edge plus the indent.

@@ -109,6 +109,9 @@ struct FrameState {
     int keptIndent = 0;
     std::string restartFrame;
     bool autoBreak = false;
+    // A full frame started a new page on which no text could be placed yet:
+    // a further full frame drops its text instead of starting another.
+    bool pageWithoutText = false;
 };
 
 // The run's list of name=value lines: "#NAME" points (x,y) and "+NAME"

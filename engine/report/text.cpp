@@ -220,7 +220,7 @@ void moveTo(Interpreter& interp, int x, int y) {
 }
 
 void printLine(Interpreter& interp, std::string_view text, bool more) {
-    FrameFlow flow;
+    FrameFlow flow{interp.frame};
     printLine(interp, text, more, flow);
 }
 

@@ -12,7 +12,7 @@
 namespace lumeck {
 
 class Interpreter;
-struct FrameFlow;
+class FrameFlow;
 
 // Draws text with its left edge at x (y: the top of the line, or the base
 // line when the canvas's text reference is the base line), placed by the
@@ -38,7 +38,7 @@ int addDots(int a, long long b);
 // printLine (interpreter.h) for a piece of a longer text: in a frame the
 // piece goes on through full frames with flow, which the whole text shares,
 // so that the text's flow ends after one round that places nothing
-// (flow.dropped tells that the rest is dropped).
+// (flow.dropped() tells that the rest is dropped).
 void printLine(Interpreter& interp, std::string_view text, bool more, FrameFlow& flow);
 
 // ---- tag handlers (rows of handler_table.cpp) --------------------------------

@@ -139,6 +139,14 @@ TEST_F(AlignedRun, ARefusedTagInAnAlignedLineStaysWhereItIsWritten) {
     EXPECT_EQ(endOfLast(), 2400);
 }
 
+TEST_F(AlignedRun, TheBlankEndingAnAlignedLineIsLeftOutOfItsWidth) {
+    // Right-aligned text ends at its target; after justified text that a tag
+    // ends, the next text keeps the blank's distance.
+    run("<RIGHT=C41>Total: <Q>\r\n<C11><JUST=C41>Name: <#P>value\r\n");
+    EXPECT_EQ(probes.at(0).x, 2400);
+    EXPECT_EQ(drawn(), (Pieces{{"Total:", 2400 - 360, 0}, {"Name:", 600, 100}, {"value", 600 + 360, 100}}));
+}
+
 TEST_F(AlignedRun, TextOfWhichNoWordFitsItsTargetOutsideAFrameIsKeptWhole) {
     // Four characters fit before column 5; they are right-aligned there and
     // the rest of the word follows them.
