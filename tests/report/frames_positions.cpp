@@ -257,6 +257,7 @@ TEST_F(FramesRun, FlowThatCannotPlaceTextEndsAfterOneRound) {
                                                     "<USE#TINY,AUTO>"},
         {"a page break into a frame too low for a line", std::string(Tiny) + "<USE#TINY,AUTO>"},
         {"a frame that is not defined", "<USE#NOWHERE,AUTO>"},
+        {"an indent beyond any position", std::string(Box) + "<USE#BOX><INDENT=1e300>"},
     };
     for (const Case& c : cases) {
         for (const char* align : {"", "<JUST>", "<CENTER>", "<RIGHT>"}) {
