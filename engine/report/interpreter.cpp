@@ -8,6 +8,7 @@
 #include "output.h"
 #include "printer_settings.h"
 #include "run_hooks.h"
+#include "text.h"
 
 #include "pageprinter/page_printer.h"
 #include "pageprinter/page_printer_state.h"
@@ -188,7 +189,7 @@ void Interpreter::runReport() {
     geometry.leftOffset = 0;
     geometry.topOffset = 0;
     position.currentX = 0;
-    position.currentY = geometry.topOffset - lineStep();
+    position.currentY = truncDots(double(geometry.topOffset) - lineStep());
 
     readOptionsFile("Lumeck.opt");
     readIgnoreFile("Lumeck.ign");
@@ -310,7 +311,9 @@ void Interpreter::resetInterpreter() {
     }
 }
 
-int Interpreter::lineStep() const { return static_cast<int>(std::trunc(geometry.lineHeight)); }
+// The line height in whole dots; a height beyond the range of a dot count
+// (a tiny LPI) is the largest one.
+int Interpreter::lineStep() const { return truncDots(geometry.lineHeight); }
 
 std::string Interpreter::readReportLine() {
     ruler.previousLine = ruler.currentLine;
@@ -339,7 +342,7 @@ void Interpreter::startLine() {
         frame.keptIndent = 0;
         position.alignMode = AlignMode::None;
     }
-    position.currentY += lineStep();
+    position.currentY = truncDots(double(position.currentY) + lineStep());
 }
 
 bool Interpreter::runLines() {
@@ -420,7 +423,7 @@ bool Interpreter::runLines() {
                 if (frame.inFrame && frame.autoBreak) continue;
                 if (!partLines.empty()) printJLines(*this);
                 position.currentX = frame.inFrame ? frameLineStart(*this) : geometry.leftOffset;
-                position.currentY = geometry.topOffset + carry - lineStep();
+                position.currentY = truncDots(double(geometry.topOffset) + carry - lineStep());
                 // The rest is handled as a new line: at the top of the page
                 // after text on the form feed's line, one line lower when the
                 // form feed ended its line.

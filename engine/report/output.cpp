@@ -9,6 +9,7 @@
 #include "pageprinter/page_document.h"
 #include "printers/printers.h"
 #include "run_hooks.h"
+#include "text.h"
 #include "util/numbers.h"
 #include "system/shell.h"
 #include "util/strings.h"
@@ -116,13 +117,13 @@ void newPage(Interpreter& interp) {
     setCurrentFont(interp, kept);
     interp.ruler.rulerOpen = false;
     // The position at the top of the new page.
-    const int lineHeight = int(roundHalfEven(interp.geometry.lineHeight));
+    const int lineHeight = truncDots(double(roundHalfEven(interp.geometry.lineHeight)));
     interp.position.currentX = interp.geometry.leftOffset;
-    interp.position.currentY = interp.geometry.topOffset - lineHeight;
+    interp.position.currentY = truncDots(double(interp.geometry.topOffset) - lineHeight);
     if (interp.frame.inFrame) {
         interp.frame.currentFrame = getFrame(interp, interp.frame.restartFrame);
         interp.position.currentX = interp.frame.currentFrame.Left;
-        interp.position.currentY = interp.frame.currentFrame.Top + lineHeight;
+        interp.position.currentY = truncDots(double(interp.frame.currentFrame.Top) + lineHeight);
     }
     // The progress window shows the page; events are handled every tenth page.
     if (!interp.ctx.host.rendersQuietly) {

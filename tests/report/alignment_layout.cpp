@@ -1,8 +1,7 @@
 // Justified, centred, right-aligned and decimal-aligned text in whole
 // reports: where the recorded pages get each piece, inside and outside
-// frames. The test printer has 600 dots per inch and no offsets; Courier
-// New 12 is 60 dots a character and 100 dots a line.
-#include "core_run_fixture.h"
+// frames.
+#include "pieces_fixture.h"
 
 #include "platform/font_metrics.h"
 
@@ -12,29 +11,9 @@
 namespace lumeck::testing {
 namespace {
 
-struct Piece {
-    std::string text;
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Piece&, const Piece&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Piece& p) {
-        return os << "{\"" << p.text << "\", " << p.x << ", " << p.y << "}";
-    }
-};
-using Pieces = std::vector<Piece>;
-
-// The frame BOX: from (600, 600) to (1800, 1200), twenty characters wide.
-constexpr const char* Box = "<AT=1,1><#BOX><AT=2,3><FRAME#BOX>";
-
-class AlignedRun : public ReportRunTest {
+class AlignedRun : public PiecesRunTest {
 protected:
-    Pieces drawn(int page = 1) const {
-        Pieces out;
-        for (const auto& i : pages->pages.at(std::size_t(page - 1))->textItems())
-            out.push_back({i.bytes, int(i.x), int(i.y)});
-        return out;
-    }
-    // The texts of page 1 in the order they stand on the line y, left to right.
+    // The texts of the line y of a page, left to right.
     std::string lineText(int y, int page = 1) const {
         Pieces line;
         for (const Piece& p : drawn(page))
@@ -44,7 +23,7 @@ protected:
         for (const Piece& p : line) text += p.text;
         return text;
     }
-    // Where the text drawn last on page 1 ends.
+    // Where the text drawn last on a page ends.
     int endOfLast(int page = 1) const {
         const auto items = pages->pages.at(std::size_t(page - 1))->textItems();
         return int(items.back().x) + fontMetrics(items.back().font).width(items.back().bytes);
@@ -183,7 +162,7 @@ TEST_F(AlignedRun, LinesAfterAFullLineKeepTheLeftEdgeTheJustificationBeganAt) {
 
 TEST_F(AlignedRun, JustifiedLinesOfAnIndentedFrameStayAtTheIndent) {
     // The indent counts once, also in the next frame of the chain.
-    run(std::string(Box) + "<AT=1,4><#NEXT><AT=2,6><FRAME#NEXT><CHAIN=BOX,NEXT>"
+    run(std::string(Box) + Next + "<CHAIN=BOX,NEXT>"
                            "<USE#BOX><INDENT=C3><JUST>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll "
                            "mmmm nnnn oooo pppp qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\r\n");
     // The left end of every line, by frame (NEXT lies right of x 2400).

@@ -1,7 +1,7 @@
 // Named positions and frames in whole reports: defining and reaching
 // positions, AT=, the column moves, frames and their chains, text poured
 // through them and across pages, the indent, and flows that must end.
-#include "core_run_fixture.h"
+#include "pieces_fixture.h"
 
 #include "report/frames.h"
 
@@ -10,39 +10,18 @@
 namespace lumeck::testing {
 namespace {
 
-// The frames of most tests, twenty characters wide and five lines high:
-// BOX from (600, 600) to (1800, 1200), NEXT from (2400, 600) to (3600, 1200).
-constexpr const char* Box = "<AT=1,1><#BOX><AT=2,3><FRAME#BOX>";
-constexpr const char* Next = "<AT=1,4><#NEXT><AT=2,6><FRAME#NEXT>";
 // TINY, lower than a line of text.
 constexpr const char* Tiny = "<AT=1,1><#TINY><AT=1.05,3><FRAME#TINY>";
 
-// Twenty-four words of four letters and a blank: four words a frame line.
+// n words of four letters with blanks between: four fill a line of BOX.
 std::string words(int n) {
     std::string text;
     for (int i = 0; i < n; ++i) text += std::string(4, char('a' + i % 26)) + (i + 1 < n ? " " : "");
     return text;
 }
 
-struct Piece {
-    std::string text;
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Piece&, const Piece&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Piece& p) {
-        return os << "{\"" << p.text << "\", " << p.x << ", " << p.y << "}";
-    }
-};
-using Pieces = std::vector<Piece>;
-
-class FramesRun : public ReportRunTest {
+class FramesRun : public PiecesRunTest {
 protected:
-    Pieces drawn(int page = 1) const {
-        Pieces out;
-        for (const auto& i : pages->pages.at(std::size_t(page - 1))->textItems())
-            out.push_back({i.bytes, int(i.x), int(i.y)});
-        return out;
-    }
     // What the probe "<Q>" saw of the list and the frame state.
     void keepStateAtProbe() {
         onProbe = [this](Interpreter& i, const std::string&) {
