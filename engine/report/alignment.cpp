@@ -114,7 +114,7 @@ void drawJustifiedLine(LineLayout& line, std::size_t lineEnd) {
 
     const bool justify = plain.mode == AlignMode::Justify && spread && used > 0;
     const bool lastJustified = plain.mode == AlignMode::Justify && !spread;
-    for (std::size_t k = line.first; k < lineEnd; ++k) {
+    for (std::size_t k = line.first; k < lineEnd && interp.canvas; ++k) {
         TPartLine& run = runs[k];
         if (run.FitLength == 0) break;
         const std::string piece = run.Text.substr(0, std::size_t(run.FitLength));
@@ -123,7 +123,7 @@ void drawJustifiedLine(LineLayout& line, std::size_t lineEnd) {
             justify ? shareOf((long long)pos.columnTarget - x0, run.FitWidth, used) - run.FitWidth : 0;
         printLine(interp, piece, false);
         interp.text.blankSpread = 0;
-        if (interp.canvas) pos.currentX = interp.canvas->penPosition().x;
+        pos.currentX = interp.canvas->penPosition().x;
         run.Text.erase(0, piece.size());
         trimLeft(run.Text);
         run.FitLength = 0;
