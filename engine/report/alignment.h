@@ -10,7 +10,8 @@
 // lays the collected runs out into output lines and draws each with the
 // alignment. In a frame the collected text wraps line by line and flows on
 // into further frames; outside a frame it occupies one line, and what does
-// not fit on it is dropped.
+// not fit on it is dropped (when not even its first word fits, the text runs
+// on unaligned after what fits, so that none of it is lost).
 #pragma once
 
 #include "dispatcher.h"
