@@ -50,12 +50,12 @@ struct LineLayout {
     std::vector<TPartLine> runs;
     std::size_t first = 0;  // the runs before it are drawn and gone
     long long room = 0;     // the width the line can take
-    long long used = 0;     // the width of the parts placed on it
+    long long used = 0;     // the width of the pieces placed on it
 };
 
 // Draws the output line made of the fitted parts of the runs first ..
 // lineEnd - 1: justified (the blanks of each run spread by the run's share
-// of the room), centred or right-aligned. The parts drawn leave their runs;
+// of the room), centred or right-aligned. The pieces drawn leave their runs;
 // a run drawn to its end leaves the list.
 void drawJustifiedLine(LineLayout& line, std::size_t lineEnd) {
     Interpreter& interp = line.interp;
