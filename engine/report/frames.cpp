@@ -2,6 +2,8 @@
 // frames.
 #include "frames.h"
 
+#include "lines_boxes.h"
+
 #include "interpreter.h"
 #include "output.h"
 #include "text.h"
@@ -13,12 +15,6 @@
 namespace lumeck {
 
 namespace {
-
-// A position name as the tags that go to or span from a position read it:
-// at most 256 characters.
-constexpr std::size_t MaxPositionName = 256;
-
-std::string_view positionName(std::string_view text) { return text.substr(0, MaxPositionName); }
 
 // One field of AT=: "#NAME" the coordinate of a named position; a signed
 // number a move by that length; a number a length from the paper's edge.
@@ -83,7 +79,7 @@ TagResult doTagDefinePosition(Interpreter& interp, const std::string& tagText) {
 TagResult doTagGoToPosition(Interpreter& interp, const std::string& tagText) {
     std::string_view name = std::string_view(tagText).substr(1);
     if (!name.empty() && name[0] == '#') name.remove_prefix(1);
-    const Point p = getPosition(interp, positionName(name));
+    const Point p = getPosition(interp, name);
     moveTo(interp, p.x, p.y);
     interp.position.currentX = p.x;
     interp.position.currentY = p.y;
@@ -113,10 +109,7 @@ TagResult doTagFrame(Interpreter& interp, const std::string& tagText) {
     const std::string_view name = std::string_view(tagText).substr(6);
     // The rectangle between the named position and the current position;
     // the shape tags' rectangle is this one too.
-    const Point from = getPosition(interp, positionName(name));
-    const DrawPosition& pos = interp.position;
-    const Rect rect{std::min(from.x, pos.currentX), std::min(from.y, pos.currentY), std::max(from.x, pos.currentX),
-                    std::max(from.y, pos.currentY)};
+    const Rect rect = getTagRect(interp, tagText);
     interp.pens.shapeRect = rect;
     interp.namedPositions.set("+" + asciiUpper(name), std::to_string(rect.left) + "," + std::to_string(rect.top) +
                                                           "," + std::to_string(rect.right) + "," +

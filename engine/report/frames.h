@@ -24,7 +24,8 @@ class Interpreter;
 // Stores the point (x, y) under "#" and the upper-cased name, replacing an
 // entry of the same name.
 void setPosition(Interpreter& interp, std::string_view name, int x, int y);
-// The point of "#" and the name (case ignored); (-1, -1) when there is none.
+// The point of "#" and the name (case ignored; at most 256 characters of the
+// name count); (-1, -1) when there is none.
 Point getPosition(const Interpreter& interp, std::string_view name);
 
 // The frame "+NAME" (case ignored): left, top, right, bottom and the

@@ -37,7 +37,10 @@ void setPosition(Interpreter& interp, std::string_view name, int x, int y) {
 }
 
 Point getPosition(const Interpreter& interp, std::string_view name) {
-    const std::string* entry = interp.namedPositions.find("#" + std::string(name));
+    // The tags that go to or span from a position read at most 256
+    // characters of its name.
+    constexpr std::size_t maxName = 256;
+    const std::string* entry = interp.namedPositions.find("#" + std::string(name.substr(0, maxName)));
     if (!entry) return {-1, -1};
     return {entryNumber(*entry, 1), entryNumber(*entry, 2)};
 }
