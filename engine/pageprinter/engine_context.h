@@ -39,6 +39,10 @@ struct HostCapabilities {
     bool handsModelessPreviewToViewer = false;
     // Messages of the message file turn "#13" into a line break (the control).
     bool messageLineBreakCodes = false;
+    // The run's form, with the settings its barcode components keep from
+    // tag to tag, lives as long as the host rather than one run (the
+    // control); elsewhere every run starts from the form's defaults.
+    bool formOutlivesRuns = false;
 
     static HostCapabilities viewer();
     static HostCapabilities library();
@@ -64,6 +68,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.rendersQuietly = true;
     h.showsPrintDialogs = false;
     h.messageLineBreakCodes = true;
+    h.formOutlivesRuns = true;
     return h;
 }
 

@@ -1,6 +1,7 @@
 // The handler table of the dispatcher: one row per handler, grouped by the
 // first character of the tag name. A chain of one character is tried in
 // the order of its rows' order numbers. Add a row here for a new handler.
+#include "barcodes.h"
 #include "dispatcher.h"
 #include "fonts.h"
 #include "interpreter.h"
@@ -19,6 +20,7 @@ const std::vector<HandlerRow>& handlerTable() {
         {'A', 20, &doTagAdjust, "ADJUST=LPI, ADJUST=CPI"},
         {'A', 30, &doTagAngle, "ANGLE=degrees"},
         {'B', 10, &doTagBold, "B: bold"},
+        {'B', 50, &doTagBarcode, "BARCODE...: a barcode in the tag rectangle"},
         {'C', 10, &doTagCpi, "CPI=n, CPIn"},
         {'C', 30, &doTagCharset, "CHARSET=name or number"},
         {'F', 40, &doTagFgColor, "FGCOLOR=colour"},

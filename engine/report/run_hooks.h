@@ -8,6 +8,8 @@
 // then takes the definition over.
 #pragma once
 
+#include "platform/geometry.h"
+
 #include <string>
 
 namespace lumeck {
@@ -42,5 +44,12 @@ bool doMailTag(Interpreter& interp, const std::string& tagText);
 bool doPdfTag(Interpreter& interp, const std::string& tagText);
 // XLS-... and XLS tags writing formula lines to the Excel side file.
 void writeExcelFormula(Interpreter& interp, const std::string& tagText);
+
+// ---- the HTML elements of barcodes ---------------------------------------
+// A linear barcode or a DataMatrix, QR Code or PDF417 symbol just drawn in
+// box (device dots) with the text it encodes; the component's settings are
+// Interpreter::barcodes. HTML output draws them again into its picture.
+void htmlLinearBarcode(Interpreter& interp, const Rect& box, const std::string& text);
+void htmlBarcode2D(Interpreter& interp, const Rect& box, const std::string& text);
 
 }  // namespace lumeck

@@ -8,6 +8,8 @@
 // else they need.
 #pragma once
 
+#include "barcode_linear.h"
+#include "barcode_matrix.h"
 #include "pageprinter/page_printer_state.h"
 #include "platform/canvas.h"
 #include "platform/geometry.h"
@@ -160,6 +162,16 @@ struct PenState {
     int rotateAngle = 0;         // ROTATE
     Rect tagRect;
     Rect shapeRect;
+};
+
+// ---- barcodes --------------------------------------------------------------
+
+// The barcode components of the run's form: what a BARCODE tag does not
+// give stays as the last one left it. The form is made for every run, or
+// lives with the control (HostCapabilities::formOutlivesRuns).
+struct BarcodeComponents {
+    LinearBarcodeSettings linear;
+    MatrixBarcodeSettings matrix;
 };
 
 // BACK: a background picture being recorded.

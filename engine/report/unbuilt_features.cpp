@@ -41,4 +41,8 @@ bool doMailTag(Interpreter&, const std::string&) { return false; }
 bool doPdfTag(Interpreter&, const std::string&) { return false; }
 void writeExcelFormula(Interpreter&, const std::string&) {}
 
+// ---- HTML elements of barcodes -----------------------------------------------
+void htmlLinearBarcode(Interpreter&, const Rect&, const std::string&) {}
+void htmlBarcode2D(Interpreter&, const Rect&, const std::string&) {}
+
 }  // namespace lumeck
