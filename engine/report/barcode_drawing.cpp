@@ -30,7 +30,9 @@ struct Turn {
         c = quarter == 0 ? 1 : quarter == 1 ? 0 : quarter == 2 ? -1 : quarter == 3 ? 0 : std::cos(rad);
         s = quarter == 0 ? 0 : quarter == 1 ? 1 : quarter == 2 ? 0 : quarter == 3 ? -1 : std::sin(rad);
         double minX = 0, minY = 0;
-        for (auto [x, y] : {std::pair<double, double>{0, 0}, {double(width), 0}, {0, double(height)},
+        for (auto [x, y] : {std::pair<double, double>{0, 0},
+                            {double(width), 0},
+                            {0, double(height)},
                             {double(width), double(height)}}) {
             const auto [rx, ry] = rotate(x, y);
             minX = std::min(minX, rx);

@@ -22,11 +22,11 @@ struct BarcodeText {
 };
 
 struct BarcodeLayout {
-    int width = 0;   // the box the barcode stands in (its background)
+    int width = 0;  // the box the barcode stands in (its background)
     int height = 0;
     std::vector<Rect> bars;
     std::vector<BarcodeText> texts;
-    Font font;       // of the texts; its colour is the bar colour
+    Font font;  // of the texts; its colour is the bar colour
 };
 
 struct BarcodeColors {

@@ -54,14 +54,17 @@ constexpr int textFontPixels = 11;
 // widths (0 for the codes of fixed module widths).
 int wideUnitsOf(LinearSymbology s) {
     switch (s) {
-    case LinearSymbology::Interleaved2of5:
-    case LinearSymbology::Industrial2of5:
-    case LinearSymbology::Matrix2of5: return 3;
-    case LinearSymbology::Code39:
-    case LinearSymbology::Code39Extended:
-    case LinearSymbology::Codabar:
-    case LinearSymbology::Msi: return 2;
-    default: return 0;
+        case LinearSymbology::Interleaved2of5:
+        case LinearSymbology::Industrial2of5:
+        case LinearSymbology::Matrix2of5:
+            return 3;
+        case LinearSymbology::Code39:
+        case LinearSymbology::Code39Extended:
+        case LinearSymbology::Codabar:
+        case LinearSymbology::Msi:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -117,62 +120,91 @@ ZintInput zintInput(const LinearBarcodeSettings& settings, std::string_view data
     const int check = settings.checkDigit ? 1 : 0;
     ZintInput in;
     switch (settings.symbology) {
-    case LinearSymbology::Interleaved2of5: in = {BARCODE_C25INTER, std::string(data), {-1, check, 0}, {}}; break;
-    case LinearSymbology::Industrial2of5: in = {BARCODE_C25IND, std::string(data), {-1, check, 0}, {}}; break;
-    case LinearSymbology::Matrix2of5: in = {BARCODE_C25STANDARD, std::string(data), {-1, check, 0}, {}}; break;
-    case LinearSymbology::Code39: in = {BARCODE_CODE39, std::string(data), {}, {}}; break;
-    case LinearSymbology::Code39Extended: in = {BARCODE_EXCODE39, std::string(data), {}, {}}; break;
-    case LinearSymbology::Code93:
-    case LinearSymbology::Code93Extended: in = {BARCODE_CODE93, std::string(data), {}, {}}; break;
-    case LinearSymbology::Msi: in = {BARCODE_MSI_PLESSEY, std::string(data), {-1, check, 0}, {}}; break;
-    case LinearSymbology::Postnet: in = {BARCODE_POSTNET, std::string(data), {}, {}}; break;
-    case LinearSymbology::Codabar: {
-        // Start and stop characters A and B when the data brings none.
-        const char first = data.empty() ? 0 : char(data[0] & ~0x20);
-        const bool hasStart = first >= 'A' && first <= 'D';
-        in = {BARCODE_CODABAR, hasStart ? std::string(data) : "A" + std::string(data) + "B", {}, {}};
-        break;
-    }
-    case LinearSymbology::Ean8:
-        in = fixedLength(data, 7, BARCODE_EANX, BARCODE_EANX_CHK, "takes 7 digits (8 with the check digit)");
-        break;
-    case LinearSymbology::Ean13:
-        in = fixedLength(data, 12, BARCODE_EANX, BARCODE_EANX_CHK, "takes 12 digits (13 with the check digit)");
-        break;
-    case LinearSymbology::UpcA:
-        in = fixedLength(data, 11, BARCODE_UPCA, BARCODE_UPCA_CHK, "takes 11 digits (12 with the check digit)");
-        break;
-    case LinearSymbology::UpcE0: in = upcE(data, '0'); break;
-    case LinearSymbology::UpcE1: in = upcE(data, '1'); break;
-    case LinearSymbology::UpcSupp2: in = fixedLength(data, 2, BARCODE_EANX, 0, "takes 2 digits"); break;
-    case LinearSymbology::UpcSupp5: in = fixedLength(data, 5, BARCODE_EANX, 0, "takes 5 digits"); break;
-    default: break;
+        case LinearSymbology::Interleaved2of5:
+            in = {BARCODE_C25INTER, std::string(data), {-1, check, 0}, {}};
+            break;
+        case LinearSymbology::Industrial2of5:
+            in = {BARCODE_C25IND, std::string(data), {-1, check, 0}, {}};
+            break;
+        case LinearSymbology::Matrix2of5:
+            in = {BARCODE_C25STANDARD, std::string(data), {-1, check, 0}, {}};
+            break;
+        case LinearSymbology::Code39:
+            in = {BARCODE_CODE39, std::string(data), {}, {}};
+            break;
+        case LinearSymbology::Code39Extended:
+            in = {BARCODE_EXCODE39, std::string(data), {}, {}};
+            break;
+        case LinearSymbology::Code93:
+        case LinearSymbology::Code93Extended:
+            in = {BARCODE_CODE93, std::string(data), {}, {}};
+            break;
+        case LinearSymbology::Msi:
+            in = {BARCODE_MSI_PLESSEY, std::string(data), {-1, check, 0}, {}};
+            break;
+        case LinearSymbology::Postnet:
+            in = {BARCODE_POSTNET, std::string(data), {}, {}};
+            break;
+        case LinearSymbology::Codabar: {
+            // Start and stop characters A and B when the data brings none.
+            const char first = data.empty() ? 0 : char(data[0] & ~0x20);
+            const bool hasStart = first >= 'A' && first <= 'D';
+            in = {BARCODE_CODABAR, hasStart ? std::string(data) : "A" + std::string(data) + "B", {}, {}};
+            break;
+        }
+        case LinearSymbology::Ean8:
+            in = fixedLength(data, 7, BARCODE_EANX, BARCODE_EANX_CHK, "takes 7 digits (8 with the check digit)");
+            break;
+        case LinearSymbology::Ean13:
+            in = fixedLength(data, 12, BARCODE_EANX, BARCODE_EANX_CHK, "takes 12 digits (13 with the check digit)");
+            break;
+        case LinearSymbology::UpcA:
+            in = fixedLength(data, 11, BARCODE_UPCA, BARCODE_UPCA_CHK, "takes 11 digits (12 with the check digit)");
+            break;
+        case LinearSymbology::UpcE0:
+            in = upcE(data, '0');
+            break;
+        case LinearSymbology::UpcE1:
+            in = upcE(data, '1');
+            break;
+        case LinearSymbology::UpcSupp2:
+            in = fixedLength(data, 2, BARCODE_EANX, 0, "takes 2 digits");
+            break;
+        case LinearSymbology::UpcSupp5:
+            in = fixedLength(data, 5, BARCODE_EANX, 0, "takes 5 digits");
+            break;
+        default:
+            break;
     }
     return in;
 }
 
 bool isCode128(LinearSymbology s) {
     switch (s) {
-    case LinearSymbology::Code128A:
-    case LinearSymbology::Code128B:
-    case LinearSymbology::Code128C:
-    case LinearSymbology::Ean128A:
-    case LinearSymbology::Ean128B:
-    case LinearSymbology::Ean128C: return true;
-    default: return false;
+        case LinearSymbology::Code128A:
+        case LinearSymbology::Code128B:
+        case LinearSymbology::Code128C:
+        case LinearSymbology::Ean128A:
+        case LinearSymbology::Ean128B:
+        case LinearSymbology::Ean128C:
+            return true;
+        default:
+            return false;
     }
 }
 
 bool isNumericFixed(LinearSymbology s) {
     switch (s) {
-    case LinearSymbology::Ean8:
-    case LinearSymbology::Ean13:
-    case LinearSymbology::UpcA:
-    case LinearSymbology::UpcE0:
-    case LinearSymbology::UpcE1:
-    case LinearSymbology::UpcSupp2:
-    case LinearSymbology::UpcSupp5: return true;
-    default: return false;
+        case LinearSymbology::Ean8:
+        case LinearSymbology::Ean13:
+        case LinearSymbology::UpcA:
+        case LinearSymbology::UpcE0:
+        case LinearSymbology::UpcE1:
+        case LinearSymbology::UpcSupp2:
+        case LinearSymbology::UpcSupp5:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -263,8 +295,8 @@ std::vector<int> linearUnitEdges(const LinearPattern& pattern, int module, doubl
             std::size_t end = c;
             while (end < row.size() && row[end] == row[c]) ++end;
             const long long k = (long long)(end - c);
-            const long long dots = narrow + roundHalfEven(double(k - 1) * double(wide - narrow) /
-                                                          double(pattern.wideUnits - 1));
+            const long long dots =
+                narrow + roundHalfEven(double(k - 1) * double(wide - narrow) / double(pattern.wideUnits - 1));
             for (std::size_t u = c; u < end; ++u) edges[u] = x + (long long)(u - c) * dots / k;
             x += dots;
             c = end;
@@ -298,8 +330,8 @@ int fittedModule(const LinearPattern& pattern, int module, double ratio, int wid
     return int(fitted);
 }
 
-BarcodeLayout linearLayout(const LinearBarcodeSettings& settings, const LinearPattern& pattern, int width,
-                           int height, const Canvas& canvas) {
+BarcodeLayout linearLayout(const LinearBarcodeSettings& settings, const LinearPattern& pattern, int width, int height,
+                           const Canvas& canvas) {
     BarcodeLayout layout;
     layout.width = width;
     layout.height = height;

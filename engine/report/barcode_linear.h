@@ -15,20 +15,40 @@
 namespace lumeck {
 
 enum class LinearSymbology : std::uint8_t {
-    Interleaved2of5, Industrial2of5, Matrix2of5, Code39, Code39Extended, Code128A, Code128B, Code128C,
-    Code93, Code93Extended, Msi, Postnet, Codabar, Ean8, Ean13, Ean128A, Ean128B, Ean128C, UpcA, UpcE0,
-    UpcE1, UpcSupp2, UpcSupp5,
+    Interleaved2of5,
+    Industrial2of5,
+    Matrix2of5,
+    Code39,
+    Code39Extended,
+    Code128A,
+    Code128B,
+    Code128C,
+    Code93,
+    Code93Extended,
+    Msi,
+    Postnet,
+    Codabar,
+    Ean8,
+    Ean13,
+    Ean128A,
+    Ean128B,
+    Ean128C,
+    UpcA,
+    UpcE0,
+    UpcE1,
+    UpcSupp2,
+    UpcSupp5,
 };
 
 enum class HumanReadable : std::uint8_t { None, Code, Type, Both };
 
 // The settings of the linear barcode component; they last from tag to tag.
 struct LinearBarcodeSettings {
-    int module = 1;       // narrow bar, dots
-    double ratio = 2.0;   // wide to narrow
+    int module = 1;      // narrow bar, dots
+    double ratio = 2.0;  // wide to narrow
     LinearSymbology symbology = LinearSymbology::Ean13;
     bool checkDigit = false;  // the optional modulo-10 check digit
-    double angle = 0;     // degrees, counter-clockwise
+    double angle = 0;         // degrees, counter-clockwise
     HumanReadable text = HumanReadable::None;
 };
 
@@ -43,11 +63,11 @@ const char* linearSymbologyTitle(LinearSymbology symbology);
 // row of the tall bars' tops above the row of every bar).
 struct LinearPattern {
     bool ok = false;
-    std::string error;               // why the data cannot be encoded
+    std::string error;                    // why the data cannot be encoded
     std::vector<std::vector<bool>> rows;  // dark units of each row
-    std::vector<double> rowShares;   // each row's share of the bar height
-    int wideUnits = 0;               // units of a wide element; 0: the code has no ratio
-    std::string text;                // the encoded text as shown under the code
+    std::vector<double> rowShares;        // each row's share of the bar height
+    int wideUnits = 0;                    // units of a wide element; 0: the code has no ratio
+    std::string text;                     // the encoded text as shown under the code
 };
 
 // The bar pattern of the data in the settings' symbology.
@@ -65,7 +85,7 @@ int fittedModule(const LinearPattern& pattern, int module, double ratio, int wid
 // module from the left edge, the human-readable text under them (and the
 // symbology's name above them for BOTH) in the text font of the form, or
 // the reason for an error in the box.
-BarcodeLayout linearLayout(const LinearBarcodeSettings& settings, const LinearPattern& pattern, int width,
-                           int height, const Canvas& canvas);
+BarcodeLayout linearLayout(const LinearBarcodeSettings& settings, const LinearPattern& pattern, int width, int height,
+                           const Canvas& canvas);
 
 }  // namespace lumeck

@@ -10,9 +10,9 @@
 namespace lumeck {
 
 const char* const dataMatrixSizes[30] = {
-    "10x10", "12x12", "14x14",   "16x16",   "18x18",   "20x20",   "22x22", "24x24", "26x26", "32x32",
-    "36x36", "40x40", "44x44",   "48x48",   "52x52",   "64x64",   "72x72", "80x80", "88x88", "96x96",
-    "104x104", "120x120", "132x132", "144x144", "8x18", "8x32", "12x26", "12x36", "16x36", "16x48",
+    "10x10",   "12x12",   "14x14",   "16x16",   "18x18", "20x20", "22x22", "24x24", "26x26", "32x32",
+    "36x36",   "40x40",   "44x44",   "48x48",   "52x52", "64x64", "72x72", "80x80", "88x88", "96x96",
+    "104x104", "120x120", "132x132", "144x144", "8x18",  "8x32",  "12x26", "12x36", "16x36", "16x48",
 };
 
 int dataMatrixSizeNumber(std::string_view lowerSize) {
@@ -29,12 +29,14 @@ constexpr int captionFontPixels = 13;
 
 ZintSymbol encode(const MatrixBarcodeSettings& s, std::string_view text) {
     switch (s.symbology) {
-    case MatrixSymbology::QrCode: return zintEncode(BARCODE_QRCODE, text, {2, 0, 0});  // level M, automatic version
-    case MatrixSymbology::Pdf417:
-        // libzint chooses the compaction of each stretch of the text itself.
-        return zintEncode(BARCODE_PDF417, text, {s.pdfErrorLevel, s.pdfColumns, s.pdfRows});
-    case MatrixSymbology::DataMatrix:
-    default: return zintEncode(BARCODE_DATAMATRIX, text, {-1, s.dataMatrixSize, 0});
+        case MatrixSymbology::QrCode:
+            return zintEncode(BARCODE_QRCODE, text, {2, 0, 0});  // level M, automatic version
+        case MatrixSymbology::Pdf417:
+            // libzint chooses the compaction of each stretch of the text itself.
+            return zintEncode(BARCODE_PDF417, text, {s.pdfErrorLevel, s.pdfColumns, s.pdfRows});
+        case MatrixSymbology::DataMatrix:
+        default:
+            return zintEncode(BARCODE_DATAMATRIX, text, {-1, s.dataMatrixSize, 0});
     }
 }
 
@@ -84,8 +86,8 @@ BarcodeLayout matrixLayout(const MatrixBarcodeSettings& settings, std::string_vi
         totalModules += rowModules.back();
     }
     const int available = std::max(1, height - captionHeight);
-    const int module = std::max(1, std::min(width / std::max(1, symbol.width),
-                                            int(available / std::max(1.0, totalModules))));
+    const int module =
+        std::max(1, std::min(width / std::max(1, symbol.width), int(available / std::max(1.0, totalModules))));
     std::vector<int> x(std::size_t(symbol.width) + 1);
     for (std::size_t c = 0; c < x.size(); ++c) x[c] = int(c) * module;
     double y = 0;

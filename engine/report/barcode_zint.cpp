@@ -24,8 +24,8 @@ ZintSymbol zintEncode(int symbology, std::string_view data, const ZintOptions& o
         out.error = "No data to encode";
         return out;
     }
-    const int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                       int(data.size()));
+    const int result =
+        ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
     if (result >= ZINT_ERROR) {
         out.error = symbol->errtxt;
         return out;

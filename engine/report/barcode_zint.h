@@ -21,7 +21,7 @@ struct ZintSymbol {
     std::vector<double> rowHeights;       // in modules; 0 where libzint left it to us
     double height = 0;                    // libzint's symbol height, in modules
     int width = 0;
-    std::string text;                     // libzint's human-readable text (ASCII for ours)
+    std::string text;  // libzint's human-readable text (ASCII for ours)
 };
 
 // Encodes data (8-bit bytes, taken as they are) with a libzint symbology

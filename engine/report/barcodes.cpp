@@ -26,8 +26,10 @@ constexpr char EscapedEquals = 1;
 
 std::string restoreFieldEscapes(std::string text) {
     for (char& c : text) {
-        if (c == EscapedComma) c = ',';
-        else if (c == EscapedEquals) c = '=';
+        if (c == EscapedComma)
+            c = ',';
+        else if (c == EscapedEquals)
+            c = '=';
     }
     return text;
 }
@@ -107,33 +109,40 @@ void drawLinear(Interpreter& interp, const std::vector<Field>& fields, const Rec
         const Field& f = fields[i];
         const std::string value = f.value();
         switch (f.first()) {
-        case 'A':
-            if (isNumber(value)) s.angle = toFloat(value);
-            break;
-        case 'C':
-            if (value == "NONE" || value == "FALSE")
-                s.checkDigit = false;
-            else if (value == "MOD10" || value == "TRUE" || value.empty())
-                s.checkDigit = true;
-            break;
-        case 'M':
-            // A module below one dot would leave the code no width to fit.
-            if (isNumber(value)) s.module = std::max(1, truncDots(toFloat(value)));
-            break;
-        case 'R':
-            if (isNumber(value)) s.ratio = toFloat(value);
-            break;
-        case 'S':
-            if (value == "NONE") s.text = HumanReadable::None;
-            else if (value == "CODE") s.text = HumanReadable::Code;
-            else if (value == "TYPE") s.text = HumanReadable::Type;
-            else if (value == "BOTH") s.text = HumanReadable::Both;
-            break;
-        case 'T':
-            if (auto symbology = linearSymbologyNamed(value)) s.symbology = *symbology;
-            break;
-        case 'V': data = f.barcodeText(); break;
-        default: break;
+            case 'A':
+                if (isNumber(value)) s.angle = toFloat(value);
+                break;
+            case 'C':
+                if (value == "NONE" || value == "FALSE")
+                    s.checkDigit = false;
+                else if (value == "MOD10" || value == "TRUE" || value.empty())
+                    s.checkDigit = true;
+                break;
+            case 'M':
+                // A module below one dot would leave the code no width to fit.
+                if (isNumber(value)) s.module = std::max(1, truncDots(toFloat(value)));
+                break;
+            case 'R':
+                if (isNumber(value)) s.ratio = toFloat(value);
+                break;
+            case 'S':
+                if (value == "NONE")
+                    s.text = HumanReadable::None;
+                else if (value == "CODE")
+                    s.text = HumanReadable::Code;
+                else if (value == "TYPE")
+                    s.text = HumanReadable::Type;
+                else if (value == "BOTH")
+                    s.text = HumanReadable::Both;
+                break;
+            case 'T':
+                if (auto symbology = linearSymbologyNamed(value)) s.symbology = *symbology;
+                break;
+            case 'V':
+                data = f.barcodeText();
+                break;
+            default:
+                break;
         }
     }
     const int width = boxDots(rect.left, rect.right), height = boxDots(rect.top, rect.bottom);
@@ -158,25 +167,28 @@ void drawMatrix(Interpreter& interp, const std::vector<Field>& fields, const std
         const Field& f = fields[i];
         const std::string value = f.value();
         switch (f.first()) {
-        case 'A':
-            if (isNumber(value)) m.angle = truncDots(toFloat(value));
-            break;
-        case 'G': {
-            std::string lower = value;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-            if (const int n = dataMatrixSizeNumber(lower)) m.dataMatrixSize = n;
-            if (m.dataMatrixSize == 0)
-                showMessage(Interpreter::interpreterCaption(),
-                            "Incorrect geometry value \"" + lower + "\" in DataMatrix barcode:\n   " + upperTag,
-                            MsgIcon::Warning);
-            break;
-        }
-        case 'S':
-            if (value == "CODE" || value == "TYPE" || value == "BOTH") m.caption = true;
-            break;
-        case 'V': text = f.barcodeText(); break;
-        default: break;
+            case 'A':
+                if (isNumber(value)) m.angle = truncDots(toFloat(value));
+                break;
+            case 'G': {
+                std::string lower = value;
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+                if (const int n = dataMatrixSizeNumber(lower)) m.dataMatrixSize = n;
+                if (m.dataMatrixSize == 0)
+                    showMessage(Interpreter::interpreterCaption(),
+                                "Incorrect geometry value \"" + lower + "\" in DataMatrix barcode:\n   " + upperTag,
+                                MsgIcon::Warning);
+                break;
+            }
+            case 'S':
+                if (value == "CODE" || value == "TYPE" || value == "BOTH") m.caption = true;
+                break;
+            case 'V':
+                text = f.barcodeText();
+                break;
+            default:
+                break;
         }
     }
     if (symbology == "PDF417") {
@@ -192,9 +204,12 @@ void drawMatrix(Interpreter& interp, const std::vector<Field>& fields, const std
             } else if (startsStr(f.upper, "ROW")) {
                 if (auto n = wholeNumber(f)) m.pdfRows = *n;
             } else if (startsStr(f.upper, "MODE")) {
-                if (startsStr(value, "BIN")) m.pdfCompaction = Pdf417Compaction::Byte;
-                else if (startsStr(value, "TEXT")) m.pdfCompaction = Pdf417Compaction::Text;
-                else if (startsStr(value, "NUM")) m.pdfCompaction = Pdf417Compaction::Numeric;
+                if (startsStr(value, "BIN"))
+                    m.pdfCompaction = Pdf417Compaction::Byte;
+                else if (startsStr(value, "TEXT"))
+                    m.pdfCompaction = Pdf417Compaction::Text;
+                else if (startsStr(value, "NUM"))
+                    m.pdfCompaction = Pdf417Compaction::Numeric;
             } else if (startsStr(f.upper, "EC")) {
                 if (!value.empty() && value[0] >= '0' && value[0] <= '8') m.pdfErrorLevel = value[0] - '0';
             }
@@ -213,7 +228,8 @@ void drawMatrix(Interpreter& interp, const std::vector<Field>& fields, const std
     htmlBarcode2D(interp, {rect.left, rect.top, rect.left + width, rect.top + height}, encoded);
 }
 
-void drawMaxicode(Interpreter& interp, const std::vector<Field>& fields, const Rect& rect, const BarcodeColors& colors) {
+void drawMaxicode(Interpreter& interp, const std::vector<Field>& fields, const Rect& rect,
+                  const BarcodeColors& colors) {
     TMaxicode symbol;
     symbol.BarColor = colors.bars;
     symbol.BackColor = colors.background;
@@ -249,8 +265,8 @@ void drawMaxicode(Interpreter& interp, const std::vector<Field>& fields, const R
 void drawBarcode(Interpreter& interp, const std::string& tagText) {
     if (!interp.canvas) return;
     // "\," and "\=" hold commas and equals signs within values.
-    std::string text = replaceAll(replaceAll(tagText, "\\,", std::string(1, EscapedComma)), "\\=",
-                                  std::string(1, EscapedEquals));
+    std::string text =
+        replaceAll(replaceAll(tagText, "\\,", std::string(1, EscapedComma)), "\\=", std::string(1, EscapedEquals));
     const std::string upper = asciiUpper(text);
     const std::vector<std::string> written = splitFields(text), upperFields = splitFields(upper);
     std::vector<Field> fields;

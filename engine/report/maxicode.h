@@ -38,11 +38,11 @@ public:
     bool processTilde = true;  // "~" escapes in data
     int offsetX = 0;           // symbol origin on the canvas, dots
     int offsetY = 0;
-    int LeftMargin = 0;        // added to the origin
+    int LeftMargin = 0;  // added to the origin
     int TopMargin = 0;
-    Color BarColor = clBlack;  // dark modules and dark rings
-    Color BackColor = clWhite; // light rings
-    int WHexagon = 0;          // one module, dots (computed)
+    Color BarColor = clBlack;   // dark modules and dark rings
+    Color BackColor = clWhite;  // light rings
+    int WHexagon = 0;           // one module, dots (computed)
     int HHexagon = 0;
 
     // Dots per inch of the target canvas; nominal symbol width in

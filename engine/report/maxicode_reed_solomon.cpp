@@ -36,7 +36,8 @@ std::vector<int> generator(int n) {
     for (int j = 1; j <= n; ++j) {
         const int root = field().antilog[std::size_t(j % 63)];
         // Multiply by (x + root): minus is plus in GF(2^6).
-        for (int k = j; k >= 1; --k) poly[std::size_t(k)] = poly[std::size_t(k - 1)] ^ gfMultiply(poly[std::size_t(k)], root);
+        for (int k = j; k >= 1; --k)
+            poly[std::size_t(k)] = poly[std::size_t(k - 1)] ^ gfMultiply(poly[std::size_t(k)], root);
         poly[0] = gfMultiply(poly[0], root);
     }
     std::vector<int> coefficients(static_cast<std::size_t>(n));
@@ -71,7 +72,8 @@ void rsEncode(std::vector<std::uint8_t>& block, int dataCount, int checkCount) {
     std::vector<int> check(std::size_t(n), 0);
     for (int d = 0; d < dataCount; ++d) {
         const int feedback = (block[std::size_t(d)] ^ check[0]) & 63;
-        for (int i = 0; i + 1 < n; ++i) check[std::size_t(i)] = gfMultiply(feedback, g[std::size_t(i)]) ^ check[std::size_t(i + 1)];
+        for (int i = 0; i + 1 < n; ++i)
+            check[std::size_t(i)] = gfMultiply(feedback, g[std::size_t(i)]) ^ check[std::size_t(i + 1)];
         check[std::size_t(n - 1)] = gfMultiply(feedback, g[std::size_t(n - 1)]);
     }
     for (int i = 0; i < n; ++i) block[std::size_t(dataCount + i)] = std::uint8_t(check[std::size_t(i)]);

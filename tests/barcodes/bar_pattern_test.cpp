@@ -64,12 +64,13 @@ const PatternCase patternCases[] = {
     {"Msi", "TYPE=MSI,CHECK=NONE,VALUE=80523", BARCODE_MSI_PLESSEY, "80523", 0, 2, 2.0},
     {"MsiCheckDigitRatio3", "TYPE=MSI,CHECK=MOD10,RATIO=3,VALUE=80523", BARCODE_MSI_PLESSEY, "80523", 1, 2, 3.0},
     {"Industrial2of5", "TYPE=2_5_INDUSTRIAL,VALUE=1234567", BARCODE_C25IND, "1234567", 0, 3, 2.0},
-    {"Industrial2of5Ratio2_5Check", "TYPE=2_5_INDUSTRIAL,R=2.5,C=TRUE,VALUE=1234567", BARCODE_C25IND, "1234567", 1, 3, 2.5},
+    {"Industrial2of5Ratio2_5Check", "TYPE=2_5_INDUSTRIAL,R=2.5,C=TRUE,VALUE=1234567", BARCODE_C25IND, "1234567", 1, 3,
+     2.5},
     {"Matrix2of5", "TYPE=2_5_MATRIX,VALUE=8765432", BARCODE_C25STANDARD, "8765432", 0, 3, 2.0},
     {"Matrix2of5Ratio3", "TYPE=2_5_MATRIX,RATIO=3,VALUE=8765432", BARCODE_C25STANDARD, "8765432", 0, 3, 3.0},
 };
 
-std::string PrintTo(const PatternCase& c) { return c.name; }
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
 
 class BarPattern : public PrintedReportTest, public ::testing::WithParamInterface<std::tuple<PatternCase, int>> {};
 
@@ -104,8 +105,12 @@ TEST_P(BarPattern, MatchesLibzintsElementsAtTheModuleAndRatio) {
     EXPECT_LE(codeWidth, 1200 * dpi / 300 - dpi / 2 + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Linear, BarPattern, ::testing::Combine(::testing::ValuesIn(patternCases), ::testing::Values(300, 600)),
-                         [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Linear, BarPattern,
+                         ::testing::Combine(::testing::ValuesIn(patternCases), ::testing::Values(300, 600)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 class PostnetPattern : public PrintedReportTest, public ::testing::WithParamInterface<int> {};
 

@@ -38,7 +38,8 @@ struct GrayImage {
         out.width = std::max(0, right - left);
         out.height = std::max(0, bottom - top);
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) out.pixels.push_back(pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+            for (int x = left; x < right; ++x)
+                out.pixels.push_back(pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
         return out;
     }
 };
@@ -55,9 +56,8 @@ inline std::string readFile(const std::string& path) {
 inline GrayImage renderPdfPage(const std::string& pdf, int page, int dpi, const std::string& scratch) {
     const std::string prefix = scratch + "/page";
     QProcess p;
-    p.start("pdftoppm", {"-gray", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
-                         QString::number(page), "-singlefile", QString::fromStdString(pdf),
-                         QString::fromStdString(prefix)});
+    p.start("pdftoppm", {"-gray", "-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page),
+                         "-singlefile", QString::fromStdString(pdf), QString::fromStdString(prefix)});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     const std::string bytes = readFile(prefix + ".pgm");
     // P5 header: magic, width, height, maximum, one blank, then the pixels.
@@ -74,7 +74,21 @@ inline GrayImage renderPdfPage(const std::string& pdf, int page, int dpi, const 
 }
 
 // The formats zxing-cpp is asked for.
-enum class ZxingFormat { Ean13, Ean8, UpcA, UpcE, Code39, Code93, Code128, Itf, Codabar, DataMatrix, QrCode, Pdf417, MaxiCode };
+enum class ZxingFormat {
+    Ean13,
+    Ean8,
+    UpcA,
+    UpcE,
+    Code39,
+    Code93,
+    Code128,
+    Itf,
+    Codabar,
+    DataMatrix,
+    QrCode,
+    Pdf417,
+    MaxiCode
+};
 // What zxing-cpp reads in the image (pure: the symbol alone, upright): its
 // bytes, or "<none>".
 std::string zxingRead(const GrayImage& image, ZxingFormat format, bool pure = false);

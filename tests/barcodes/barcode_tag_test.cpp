@@ -46,8 +46,9 @@ protected:
 
 Rect bounds(const std::vector<Rect>& rects) {
     Rect b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (const Rect& r : rects) b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
-                                     std::max(b.bottom, r.bottom)};
+    for (const Rect& r : rects)
+        b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
+             std::max(b.bottom, r.bottom)};
     return b;
 }
 
@@ -100,8 +101,10 @@ TEST_F(BarcodeTag, ALinearTagWithoutTypeKeepsTheSettingsOfTheOneBefore) {
     onProbe = [](Interpreter& i, const std::string&) {
         i.ctx.process.fromPoint = {i.position.currentX, i.position.currentY};
     };
-    run("\n\n\n" + std::string(30, ' ') + "<BARCODE,TYPE=39,RATIO=3,ANGLE=90,SHOW=CODE,VALUE=AB12>\n"
-        "<Q>\n\n\n" + std::string(30, ' ') + "<BARCODE,VALUE=AB12>");
+    run("\n\n\n" + std::string(30, ' ') +
+        "<BARCODE,TYPE=39,RATIO=3,ANGLE=90,SHOW=CODE,VALUE=AB12>\n"
+        "<Q>\n\n\n" +
+        std::string(30, ' ') + "<BARCODE,VALUE=AB12>");
     const DrawLog log = page();
     ASSERT_EQ(log.texts.size(), 2u);
     EXPECT_EQ(log.texts[0], log.texts[1]);

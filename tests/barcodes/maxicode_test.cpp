@@ -73,7 +73,9 @@ TEST(MaxiCodeEncoding, CodeSetsCoverEveryCharacter) {
 }
 
 TEST(MaxiCodeEncoding, MessagesOfTheEdgeCases) {
-    auto head = [](const TVectorBytes& cw, std::size_t n) { return TVectorBytes(cw.begin(), cw.begin() + std::ptrdiff_t(n)); };
+    auto head = [](const TVectorBytes& cw, std::size_t n) {
+        return TVectorBytes(cw.begin(), cw.begin() + std::ptrdiff_t(n));
+    };
     // Nine digits: a numeric shift and 123456789 in 30 bits.
     EXPECT_EQ(head(TMaxicode::encodeText("123456789"), 7), (TVectorBytes{31, 7, 22, 60, 52, 21, 63}));
     // Eight digits: their set-A codewords.

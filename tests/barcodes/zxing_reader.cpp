@@ -9,9 +9,9 @@ namespace lumeck::testing {
 
 std::string zxingRead(const GrayImage& image, ZxingFormat format, bool pure) {
     static const ZXing::BarcodeFormat formats[] = {
-        ZXing::BarcodeFormat::EAN13,  ZXing::BarcodeFormat::EAN8,    ZXing::BarcodeFormat::UPCA,
-        ZXing::BarcodeFormat::UPCE,   ZXing::BarcodeFormat::Code39,  ZXing::BarcodeFormat::Code93,
-        ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::ITF,    ZXing::BarcodeFormat::Codabar,
+        ZXing::BarcodeFormat::EAN13,      ZXing::BarcodeFormat::EAN8,   ZXing::BarcodeFormat::UPCA,
+        ZXing::BarcodeFormat::UPCE,       ZXing::BarcodeFormat::Code39, ZXing::BarcodeFormat::Code93,
+        ZXing::BarcodeFormat::Code128,    ZXing::BarcodeFormat::ITF,    ZXing::BarcodeFormat::Codabar,
         ZXing::BarcodeFormat::DataMatrix, ZXing::BarcodeFormat::QRCode, ZXing::BarcodeFormat::PDF417,
         ZXing::BarcodeFormat::MaxiCode};
     ZXing::DecodeHints hints;
