@@ -61,6 +61,14 @@ struct Turn {
 
 int formPixelsToDots(int pixels, int dpi) { return std::max(1, int((long long)pixels * std::max(dpi, 1) / 96)); }
 
+Font formFont(const char* name, int pixels, int dpi) {
+    Font font;
+    font.name = name;
+    font.height = formPixelsToDots(pixels, dpi);
+    font.size = font.height * 72.0 / std::max(1, dpi);
+    return font;
+}
+
 void addModuleRuns(std::vector<Rect>& bars, const std::vector<bool>& dark, const std::vector<int>& x, int top,
                    int bottom) {
     const std::size_t columns = std::min(dark.size(), x.empty() ? 0 : x.size() - 1);

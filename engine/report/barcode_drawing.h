@@ -50,5 +50,8 @@ void addModuleRuns(std::vector<Rect>& bars, const std::vector<bool>& dark, const
 // A font height in dots of the canvas for a size the form gives in pixels
 // of a 96-dot-per-inch screen.
 int formPixelsToDots(int pixels, int dpi);
+// The form's font of that name and size in pixels, on a canvas of dpi
+// dots per inch.
+Font formFont(const char* name, int pixels, int dpi);
 
 }  // namespace lumeck

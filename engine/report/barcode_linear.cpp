@@ -335,10 +335,7 @@ BarcodeLayout linearLayout(const LinearBarcodeSettings& settings, const LinearPa
     BarcodeLayout layout;
     layout.width = width;
     layout.height = height;
-    const int fontHeight = formPixelsToDots(textFontPixels, canvas.dpiY());
-    layout.font.name = textFontName;
-    layout.font.height = fontHeight;
-    layout.font.size = fontHeight * 72.0 / std::max(1, canvas.dpiY());
+    layout.font = formFont(textFontName, textFontPixels, canvas.dpiY());
     NullCanvas measure(canvas.dpiX(), canvas.dpiY());
     measure.setFont(layout.font);
     const int textHeight = measure.textHeight("0");

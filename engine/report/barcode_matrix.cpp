@@ -51,10 +51,7 @@ BarcodeLayout matrixLayout(const MatrixBarcodeSettings& settings, std::string_vi
     BarcodeLayout layout;
     layout.width = width;
     layout.height = height;
-    const int fontHeight = formPixelsToDots(captionFontPixels, canvas.dpiY());
-    layout.font.name = captionFontName;
-    layout.font.height = fontHeight;
-    layout.font.size = fontHeight * 72.0 / std::max(1, canvas.dpiY());
+    layout.font = formFont(captionFontName, captionFontPixels, canvas.dpiY());
 
     const ZintSymbol symbol = encode(settings, text);
     if (!symbol.ok) {

@@ -3,6 +3,7 @@
 // pattern: every bar and space in its place, narrow elements one module
 // wide and wide ones the module times the ratio.
 #include "barcodes/barcode_fixture.h"
+#include "barcodes/zint_pattern.h"
 
 #include "util/numbers.h"
 
@@ -28,26 +29,6 @@ std::vector<std::pair<bool, int>> runsAlong(const GrayImage& page, int y, int fr
     while (!runs.empty() && !runs.front().first) runs.erase(runs.begin());
     while (!runs.empty() && !runs.back().first) runs.pop_back();
     return runs;
-}
-
-// libzint's pattern of the data: each element's width in units.
-std::vector<int> zintElements(int symbology, const std::string& data, int option2, int row = 0) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    s->option_2 = option2;
-    EXPECT_LT(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size())), ZINT_ERROR);
-    std::vector<int> elements;
-    bool last = false;
-    for (int c = 0; c < s->width; ++c) {
-        const bool d = (s->encoded_data[row][c / 8] >> (c % 8)) & 1;
-        if (elements.empty() || d != last)
-            elements.push_back(1);
-        else
-            ++elements.back();
-        last = d;
-    }
-    ZBarcode_Delete(s);
-    return elements;
 }
 
 struct PatternCase {

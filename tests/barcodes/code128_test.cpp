@@ -3,9 +3,9 @@
 // libzint's Code 128 of set B.
 #include "report/code128.h"
 
-#include <gtest/gtest.h>
+#include "barcodes/zint_pattern.h"
 
-#include <zint.h>
+#include <gtest/gtest.h>
 
 namespace lumeck {
 namespace {
@@ -48,22 +48,7 @@ TEST(Code128, SetBPatternsAreLibzintsCode128B) {
     for (int from : {32, 80}) {
         std::string data;
         for (int c = from; c < std::min(127, from + 48); ++c) data += char(c);
-        zint_symbol* s = ZBarcode_Create();
-        s->symbology = BARCODE_CODE128B;
-        ASSERT_LT(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size())),
-                  ZINT_ERROR);
-        std::vector<int> theirs;
-        bool last = false;
-        for (int c = 0; c < s->width; ++c) {
-            const bool d = (s->encoded_data[0][c / 8] >> (c % 8)) & 1;
-            if (theirs.empty() || d != last)
-                theirs.push_back(1);
-            else
-                ++theirs.back();
-            last = d;
-        }
-        ZBarcode_Delete(s);
-        EXPECT_EQ(code128Widths(code128Values(data, Code128Set::B, false)), theirs);
+        EXPECT_EQ(code128Widths(code128Values(data, Code128Set::B, false)), testing::zintElements(BARCODE_CODE128B, data));
     }
 }
 
