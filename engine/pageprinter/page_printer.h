@@ -134,6 +134,11 @@ public:
     void SetColor(Color c);
     unsigned GetZoomPercent() const { return zoomPercent_; }
     void SetZoomPercent(unsigned value);  // no repaint
+    // The zoom that shows the whole page, its width or its height in the
+    // client area; each sets ZoomType.
+    void ZoomToFit();
+    void ZoomToWidth();
+    void ZoomToHeight();
     int GetPageWidthPx() const { return GetPageExtent(Axis::Horizontal); }
     int GetPageHeightPx() const { return GetPageExtent(Axis::Vertical); }
     int GetPageExtent(Axis axis) const;
