@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -213,8 +214,9 @@ void TForm2::buildStatusBar() {
         QLabel* panel = new QLabel;
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         panel->setFrameStyle(i == 3 ? QFrame::NoFrame : QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(widths[i]);
-        if (i < 4) panel->setMaximumWidth(widths[i]);
+        // The last panel (678 wide as designed) takes what is left, so a
+        // narrow window cuts it short rather than growing.
+        if (i < 4) panel->setFixedWidth(widths[i]);
         if (i == 1) panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Panels[i] = panel;
         ProStatusBar1->addWidget(panel, i == 4 ? 1 : 0);
@@ -683,8 +685,7 @@ void TForm2::createThumbnail() {
     const int count = Preview->GetPageCount();
     if (interp.previewOptions.thumbnailsVisible && count > 1) {
         const int list = width() / 6;
-        const TPrintPage* first = Preview->GetPage(1);
-        ThumbnailList1->setThumbnailSize(list - 10, first && first->Width() > 0 ? double(first->Height()) / first->Width() : 0);
+        fitThumbnails(list);
         ThumbnailList1->model().setCount(count);
         ThumbnailList1->show();
         AdvSplitter1->setSizes({list, std::max(1, width() - list)});
@@ -735,11 +736,21 @@ void TForm2::AdvSplitter1Moved() {
     ThumbnailList1->setUpdatesEnabled(false);
     // The pictures as wide as the list allows, at most 255 pixels; a list
     // wider than two of them lays them out in columns.
-    const int room = ThumbnailList1->viewport()->width() - 2 * ThumbnailList1->spacing() - 4;
-    const TPrintPage* first = Preview->GetPageCount() > 0 ? Preview->GetPage(1) : nullptr;
-    ThumbnailList1->setThumbnailSize(std::clamp(room, 16, 255),
-                                     first && first->Width() > 0 ? double(first->Height()) / first->Width() : 0);
+    fitThumbnails(std::min(ThumbnailList1->width(), 255 + thumbnailAllowance()));
     ThumbnailList1->setUpdatesEnabled(true);
+}
+
+int TForm2::thumbnailAllowance() const {
+    // The list's frame, its vertical scroll bar and the spacing on either
+    // side of an entry.
+    return 2 * ThumbnailList1->frameWidth() + ThumbnailList1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+           2 * ThumbnailList1->spacing() + 2;
+}
+
+void TForm2::fitThumbnails(int listWidth) {
+    const TPrintPage* first = Preview->GetPageCount() > 0 ? Preview->GetPage(1) : nullptr;
+    ThumbnailList1->setThumbnailSize(std::max(16, listWidth - thumbnailAllowance()),
+                                     first && first->Width() > 0 ? double(first->Height()) / first->Width() : 0);
 }
 
 // ---- looks -------------------------------------------------------------------------------

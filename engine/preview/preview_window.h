@@ -202,6 +202,9 @@ private:
     void repaintPreview();
     void hideMarker();
     void applyThumbnailColor();
+    // The thumbnails as wide as a list of that width shows them.
+    void fitThumbnails(int listWidth);
+    int thumbnailAllowance() const;
     bool belongsToWindow(QObject* object) const;
     QString message(int n) const;
     // The CLIPBOARD link: the shown page as a picture on the clipboard.
