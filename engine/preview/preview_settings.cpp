@@ -22,7 +22,13 @@ std::optional<std::string_view> numberTextOf(std::string_view line) {
     return rest.substr(0, rest.find(','));
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A text of the file as a notice quotes it: what is no printable ASCII
+// shows as "?".
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) out += c >= ' ' && c <= '~' ? c : '?';
+    return out + "\"";
+}
 
 }  // namespace
 

@@ -39,7 +39,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace lumeck {
 
@@ -855,16 +855,18 @@ void TForm2::readSettingsFile() {
     std::error_code ec;
     if (!std::filesystem::exists(previewSettingsFileName, ec)) return;
     std::ifstream in(previewSettingsFileName, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string text;
+    if (in && std::filesystem::is_regular_file(previewSettingsFileName, ec))
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad() || !std::filesystem::is_regular_file(previewSettingsFileName, ec)) {
         showNotice(productName, std::string(previewSettingsFileName) +
                                     " cannot be read; the tool bars keep their places and look.");
         return;
     }
     std::vector<std::string> problems;
-    applySettings(parsePreviewSettings(text.str(), &problems));
-    for (const std::string& problem : problems) showNotice(productName, std::string(previewSettingsFileName) + ", " + problem + ".");
+    applySettings(parsePreviewSettings(text, &problems));
+    for (const std::string& problem : problems)
+        showNotice(productName, std::string(previewSettingsFileName) + ", " + problem + ".");
     applyThumbnailColor();
 }
 
