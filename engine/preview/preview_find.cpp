@@ -85,14 +85,12 @@ void TForm2::refreshShape() {
     const double sy = Preview->Surface()->logicalDpiY();
     const AxisPair record = interp.ctx.pagePrnt.RecordResolution;
     const double rx = record.h > 0 ? record.h : 300, ry = record.v > 0 ? record.v : 300;
+    // The index's positions are taken from the paper's corner, which is the
+    // page frame's corner at the last paint; at z percent a dot of the
+    // recording printer is z * s / r / 100 pixels.
     const Point origin = Preview->GetPageOrigin();
-    // The index's positions are taken from the printable corner of the page,
-    // where the recorded page is drawn: the frame's corner moved by the
-    // printer's unprintable margins.
-    const int contentLeft = origin.x + Preview->UnitsToZoomedScreen(Axis::Horizontal, Preview->GetMinLeftMargin()) + 1;
-    const int contentTop = origin.y + Preview->UnitsToZoomedScreen(Axis::Vertical, Preview->GetMinTopMargin()) + 1;
-    const int left = std::max(int(roundHalfEven(z * s * hit_.run.Left / rx / 100)) + contentLeft, origin.x + 10);
-    const int top = int(roundHalfEven(z * sy * hit_.run.Top / ry / 100)) + contentTop;
+    const int left = std::max(int(roundHalfEven(z * s * hit_.run.Left / rx / 100)) + origin.x, origin.x + 10);
+    const int top = int(roundHalfEven(z * sy * hit_.run.Top / ry / 100)) + origin.y;
     const int width = int(roundHalfEven(z * s * hit_.run.Width / rx / 100));
     const int height = int(roundHalfEven(z * sy * hit_.run.Height / ry / 100));
     shape1->setGeometry(left, top, std::max(1, width), std::max(1, height));
