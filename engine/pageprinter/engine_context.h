@@ -39,6 +39,10 @@ struct HostCapabilities {
     bool handsModelessPreviewToViewer = false;
     // Messages of the message file turn "#13" into a line break (the control).
     bool messageLineBreakCodes = false;
+    // TITLE= also titles the HTML pages and the PDF, and /HTML stops the
+    // HTML pages (not in the control, where TITLE= reaches only its window
+    // and /HTML does nothing).
+    bool htmlAndPdfTags = true;
 
     static HostCapabilities viewer();
     static HostCapabilities library();
@@ -64,6 +68,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.rendersQuietly = true;
     h.showsPrintDialogs = false;
     h.messageLineBreakCodes = true;
+    h.htmlAndPdfTags = false;
     return h;
 }
 

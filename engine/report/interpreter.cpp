@@ -2,11 +2,14 @@
 // clean-up.
 #include "interpreter.h"
 
+#include "background.h"
 #include "dispatcher.h"
 #include "fonts.h"
+#include "lines_boxes.h"
 #include "output.h"
 #include "printer_settings.h"
 #include "run_hooks.h"
+#include "text.h"
 
 #include "pageprinter/page_printer.h"
 #include "pageprinter/page_printer_state.h"
@@ -198,7 +201,7 @@ void Interpreter::runReport() {
     geometry.leftOffset = 0;
     geometry.topOffset = 0;
     position.currentX = 0;
-    position.currentY = geometry.topOffset - lineStep();
+    position.currentY = truncDots(double(geometry.topOffset) - lineStep());
 
     readOptionsFile("Lumeck.opt");
     readIgnoreFile("Lumeck.ign");
@@ -320,7 +323,9 @@ void Interpreter::resetInterpreter() {
     }
 }
 
-int Interpreter::lineStep() const { return static_cast<int>(std::trunc(geometry.lineHeight)); }
+// The line height in whole dots; a height beyond the range of a dot count
+// (a tiny LPI) is the largest one.
+int Interpreter::lineStep() const { return truncDots(geometry.lineHeight); }
 
 std::string Interpreter::readReportLine() {
     ruler.previousLine = ruler.currentLine;
@@ -334,11 +339,6 @@ std::string Interpreter::readReportLine() {
     return expandLine(ruler.currentLine, context);
 }
 
-void Interpreter::setTagRectCorner() {
-    pens.tagRect.right = position.currentX;
-    pens.tagRect.bottom = position.currentY;
-}
-
 void Interpreter::startLine() {
     if (!partLines.empty()) printJLines(*this);
     if (frame.inFrame) {
@@ -349,7 +349,7 @@ void Interpreter::startLine() {
         frame.keptIndent = 0;
         position.alignMode = AlignMode::None;
     }
-    position.currentY += lineStep();
+    position.currentY = truncDots(double(position.currentY) + lineStep());
 }
 
 bool Interpreter::runLines() {
@@ -376,7 +376,7 @@ bool Interpreter::runLines() {
         startLine();
 
         while (!restEmpty()) {
-            setTagRectCorner();
+            recordTagRectCorner(*this);
             const std::string_view rest = std::string_view(line).substr(pos);
             const char c = rest[0];
             if (c == FormFeed) {
@@ -396,11 +396,10 @@ bool Interpreter::runLines() {
                     ++pos;
                 }
                 newPage(*this);
-                if (canvas) canvas->setPen(Pen{pens.lineColor, pens.penWidth, pens.penStyle});
                 if (frame.inFrame && frame.autoBreak) continue;
                 if (!partLines.empty()) printJLines(*this);
                 position.currentX = frame.inFrame ? frame.currentFrame.Left + frame.indent : geometry.leftOffset;
-                position.currentY = geometry.topOffset + carry - lineStep();
+                position.currentY = truncDots(double(geometry.topOffset) + carry - lineStep());
                 // The rest is handled as a new line: at the top of the page
                 // after text on the form feed's line, one line lower when the
                 // form feed ended its line.
@@ -423,7 +422,7 @@ bool Interpreter::runLines() {
                 }
                 printLine(*this, "<", false);
                 ++pos;
-                setTagRectCorner();
+                recordTagRectCorner(*this);
                 continue;
             }
             // A text run.
@@ -452,7 +451,7 @@ bool Interpreter::runLines() {
                 if (after.empty() || after[0] == FormFeed || !keepsCollecting(comingTagName(after)))
                     printJLines(*this);
             }
-            setTagRectCorner();
+            recordTagRectCorner(*this);
         }
     }
     return true;
@@ -577,13 +576,8 @@ void Interpreter::endRun() {
     // The search index file closes; no text is turned any more.
     searchIndex.close();
     text.rotationActive = false;
-    // A background picture still recording.
-    if (background.recording) {
-        closeBackgroundPicture(*this);
-        background.recording = false;
-    }
-    if (background.keptCanvas) canvas = background.keptCanvas;
-    background = BackgroundState{};
+    // A background picture still recording ends; the run's picture goes.
+    freeBackgroundPicture(*this);
     // The files of the search index and of the table ruler are deleted.
     searchIndex.endRun();
     if (!ruler.sideFileName.empty()) deleteExcelSideFile(*this);

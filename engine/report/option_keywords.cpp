@@ -5,10 +5,12 @@
 #include "dispatcher.h"
 
 #include "interpreter.h"
+#include "letter_tags.h"
 #include "option_values.h"
 #include "printer_settings.h"
 #include "printer_settings_tables.h"
 #include "run_hooks.h"
+#include "text.h"
 
 #include "pageprinter/page_document.h"
 #include "pageprinter/page_printer_state.h"
@@ -154,7 +156,7 @@ R kwLeft(Interpreter& i, const std::string&) {
 R kwTop(Interpreter& i, const std::string&) {
     if (i.tagValue().empty()) return Accepted;
     i.geometry.topOffset = unitsToDots(i.tagValue(), i.geometry.dpiY) - i.geometry.physOffsetY;
-    i.position.currentY += i.geometry.topOffset;
+    i.position.currentY = truncDots(double(i.position.currentY) + i.geometry.topOffset);
     return Accepted;
 }
 

@@ -2,12 +2,15 @@
 // page, and the closing of the output with the PDF it may leave.
 #include "output.h"
 
+#include "background.h"
 #include "fonts.h"
 #include "interpreter.h"
+#include "lines_boxes.h"
 #include "output_pages.h"
 #include "pageprinter/page_document.h"
 #include "printers/printers.h"
 #include "run_hooks.h"
+#include "text.h"
 #include "text_hooks.h"
 #include "util/numbers.h"
 #include "system/shell.h"
@@ -112,17 +115,19 @@ void newPage(Interpreter& interp) {
     interp.target->switchPage(interp);
     interp.canvas = interp.target->canvas();
     if (interp.html.on) htmlNextPage(interp);
-    // The new page keeps the font; an open table ruler does not carry over.
+    // The new page keeps the font and starts with the run's pen; an open
+    // table ruler does not carry over.
     setCurrentFont(interp, kept);
+    applyRunPen(interp);
     interp.ruler.rulerOpen = false;
     // The position at the top of the new page.
-    const int lineHeight = int(roundHalfEven(interp.geometry.lineHeight));
+    const int lineHeight = truncDots(double(roundHalfEven(interp.geometry.lineHeight)));
     interp.position.currentX = interp.geometry.leftOffset;
-    interp.position.currentY = interp.geometry.topOffset - lineHeight;
+    interp.position.currentY = truncDots(double(interp.geometry.topOffset) - lineHeight);
     if (interp.frame.inFrame) {
         interp.frame.currentFrame = getFrame(interp, interp.frame.restartFrame);
         interp.position.currentX = interp.frame.currentFrame.Left;
-        interp.position.currentY = interp.frame.currentFrame.Top + lineHeight;
+        interp.position.currentY = truncDots(double(interp.frame.currentFrame.Top) + lineHeight);
     }
     // The progress window shows the page; events are handled every tenth page.
     if (!interp.ctx.host.rendersQuietly) {

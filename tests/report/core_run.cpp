@@ -276,6 +276,16 @@ TEST_F(ReportRunTest, LeftAndTopMoveTheTextOrigin) {
     EXPECT_EQ(probes[2].y, 300);
 }
 
+TEST_F(ReportRunTest, TopOffsetsAddUpToTheLargestDotCountAtMost) {
+    // Each offset is as large as a length can be; the third one would pass
+    // the largest dot count.
+    run("<TOP=10000000I><Q>a<TOP=10000000I><Q>b<TOP=10000000I><Q>c");
+    ASSERT_EQ(probes.size(), 3u);
+    EXPECT_EQ(probes[0].y, INT_MAX / 2);
+    EXPECT_EQ(probes[1].y, INT_MAX / 2 * 2);
+    EXPECT_EQ(probes[2].y, INT_MAX);
+}
+
 TEST_F(ReportRunTest, ViewerIgnoresModalAndExport) {
     run("<MODAL=NO><EXPORT=out.png,BW>after<Q>");
     EXPECT_FALSE(interp.runAbandoned);

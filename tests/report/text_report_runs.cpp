@@ -6,6 +6,7 @@
 
 #include "platform/font_metrics.h"
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -81,6 +82,20 @@ TEST_F(TextReportRun, LinesPerInchSpaceTheFollowingLines) {
     EXPECT_EQ(item("two").y, 75);
     EXPECT_EQ(item("three").y, 150);
     EXPECT_EQ(item("four").y, 350);
+}
+
+TEST_F(TextReportRun, ALineStepBeyondEveryDotCountKeepsTheNextLinesAtTheBottomEnd) {
+    // 600 / 0.0000001 and 600 / 1e-300 dots a line: the next lines stay at
+    // the largest dot count below the first instead of wrapping above the
+    // page, and the next page starts at its top.
+    for (const char* lpi : {"<LPI=0.0000001>", "<LPI=1e-300>"}) {
+        run(std::string(lpi) + "one\r\ntwo\r\nthree\fnext page\r\n");
+        ASSERT_EQ(pageCount(), 2) << lpi;
+        EXPECT_EQ(item("one").y, 0) << lpi;
+        EXPECT_EQ(item("two").y, INT_MAX) << lpi;
+        EXPECT_EQ(item("three").y, INT_MAX) << lpi;
+        EXPECT_EQ(item("next page", 2).y, 0) << lpi;
+    }
 }
 
 TEST_F(TextReportRun, RefusedMeasuresAndSizesAreDrawnAsText) {
