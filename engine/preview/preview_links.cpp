@@ -4,6 +4,7 @@
 // document.
 #include "preview_window.h"
 
+#include "pageprinter/page_background.h"
 #include "pageprinter/page_printer.h"
 #include "platform/messages.h"
 #include "platform/process.h"
@@ -109,9 +110,9 @@ void TForm2::copyPageToClipboard() {
     const int current = int(Preview->GetPageNumber());
     const TPrintPage* page = current >= 1 && current <= Preview->GetPageCount() ? Preview->GetPage(current) : nullptr;
     if (!page || page->Width() <= 0 || page->Height() <= 0) return;
-    // The page at its own size, or smaller when a side would be larger than
-    // the bound (a page of 600 dots per inch would take a hundred
-    // megabytes).
+    // The page as the screen shows it (on the report's background picture),
+    // at its own size, or smaller when a side would be larger than the
+    // bound (a page of 600 dots per inch would take a hundred megabytes).
     const double scale = std::min(1.0, double(clipboardPictureMaxSide) / std::max(page->Width(), page->Height()));
     const int width = std::max(1, int(std::lround(page->Width() * scale)));
     const int height = std::max(1, int(std::lround(page->Height() * scale)));
@@ -123,7 +124,7 @@ void TForm2::copyPageToClipboard() {
         painter.setRenderHint(QPainter::TextAntialiasing);
         QtCanvas canvas(painter, std::max(1, int(std::lround(page->Picture.dpiX() * scale))),
                         std::max(1, int(std::lround(page->Picture.dpiY() * scale))));
-        page->Picture.replay(canvas, Rect{0, 0, width, height});
+        drawPageOnBackground(Preview->Document(), current, canvas, Rect{0, 0, width, height});
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(picture);
 }

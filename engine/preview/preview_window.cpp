@@ -4,6 +4,7 @@
 #include "thumbnail_list.h"
 #include "toolbar_glyphs.h"
 
+#include "pageprinter/page_background.h"
 #include "pageprinter/page_printer.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
@@ -668,8 +669,9 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event) {
 // ---- the page printer's paint events ----------------------------------------------------
 
 void TForm2::PreviewBeforePaint(Canvas&, const Rect&) {
-    // The report's background picture goes under the page here; the run
-    // records none yet (BACK), so the page is drawn on white.
+    // The page printer draws the report's background picture beneath the
+    // page itself (page_background.h), as the thumbnails do; nothing more
+    // goes under the page.
 }
 
 void TForm2::PreviewAfterPaint() {
@@ -707,7 +709,8 @@ QImage TForm2::ThumbnailList1GetImage(int index, int width) {
     const int dpiX = std::max(1, page->Picture.dpiX() * width / page->Width());
     const int dpiY = std::max(1, page->Picture.dpiY() * height / page->Height());
     QtCanvas canvas(painter, dpiX, dpiY);
-    page->Picture.replay(canvas, Rect{0, 0, width - 1, height - 1});
+    // The report's background picture beneath the page, as on the screen.
+    drawPageOnBackground(Preview->Document(), index + 1, canvas, Rect{0, 0, width - 1, height - 1});
     return picture;
 }
 

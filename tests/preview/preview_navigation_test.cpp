@@ -98,6 +98,18 @@ TEST_F(PreviewNavigation, ThumbnailsAreDrawnOnlyForTheEntriesInView) {
     }));
 }
 
+TEST_F(PreviewNavigation, ThumbnailsShowThePageOnTheReportsBackground) {
+    // Page 2 holds nothing of its own: what its thumbnail shows is the background.
+    EXPECT_TRUE(preview("<BACK><P36>BACKGROUND BACKGROUND</BACK>\f \r\n", [](TForm2& w) {
+        ASSERT_EQ(w.Preview->GetPageCount(), 2);
+        const QImage picture = w.ThumbnailList1GetImage(1, 200);
+        int ink = 0;
+        for (int y = 0; y < picture.height() / 4; ++y)
+            for (int x = 0; x < picture.width(); ++x) ink += qGray(picture.pixel(x, y)) < 160;
+        EXPECT_GT(ink, 20);
+    }));
+}
+
 TEST_F(PreviewNavigation, ZoomButtonsStepWithinTheirBoundsAndTheClickHasNone) {
     struct Case {
         unsigned from;
