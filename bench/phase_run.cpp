@@ -72,6 +72,14 @@ double meanRecordedBytes(const TPageDocument& pages) {
     return sum / count;
 }
 
+// The interpreter of a phase, set up as the viewer sets up its run.
+void runAsViewer(Interpreter& interp, EngineContext& context, const std::string& report) {
+    interp.reportFileName = report;
+    context.pagePrnt.ReportFileName = report;
+    interp.viewerMode = true;
+    interp.progressFactory = makeRenderProgress;
+}
+
 }  // namespace
 
 const char* recordedPageMeasure() {
@@ -87,10 +95,7 @@ int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
     const double cpuStart = cpuSeconds();
     EngineContext context(HostCapabilities::viewer());
     Interpreter interp(context);
-    interp.reportFileName = report;
-    context.pagePrnt.ReportFileName = report;
-    interp.viewerMode = true;
-    interp.progressFactory = makeRenderProgress;
+    runAsViewer(interp, context, report);
     TPageDocument& pages = ensurePageDocument(interp);
     pages.ShowProgress = true;
     interp.FillFile();
@@ -140,11 +145,8 @@ int runPreviewPhase(const std::string& report, int argc, char** argv) {
     QApplication app(argc, argv);
     EngineContext context(HostCapabilities::viewer());
     Interpreter interp(context);
-    interp.reportFileName = report;
-    context.pagePrnt.ReportFileName = report;
-    interp.viewerMode = true;
+    runAsViewer(interp, context, report);
     interp.forcePreview = true;
-    interp.progressFactory = makeRenderProgress;
     using Clock = std::chrono::steady_clock;
     double openSeconds = -1, changeSeconds = -1;
     std::size_t heapBefore = 0, heapAfter = 0;

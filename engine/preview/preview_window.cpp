@@ -522,21 +522,17 @@ void TForm2::zMinusClick() {
     if (zoom > 20) zoomButton(std::max(20u, unsigned(zoom * 0.75)));
 }
 
-void TForm2::FullPageClick() {
+void TForm2::fitZoom(void (TPagePrinter::*fit)()) {
     markerRefreshPending = true;
     lockWindowUpdate();
-    Preview->ZoomToFit();
+    (Preview->*fit)();
     repaintPreview();
     ZoomTimer->start();
 }
 
-void TForm2::FullWidthClick() {
-    markerRefreshPending = true;
-    lockWindowUpdate();
-    Preview->ZoomToWidth();
-    repaintPreview();
-    ZoomTimer->start();
-}
+void TForm2::FullPageClick() { fitZoom(&TPagePrinter::ZoomToFit); }
+
+void TForm2::FullWidthClick() { fitZoom(&TPagePrinter::ZoomToWidth); }
 
 void TForm2::PreviewClick() {
     const unsigned zoom = Preview->GetZoomPercent();

@@ -199,6 +199,8 @@ private:
     // shown, its thumbnail selected and the refresh armed.
     void movePage(unsigned page);
     void zoomButton(unsigned percent);
+    // A zoom button that fits the page, its width or its height.
+    void fitZoom(void (TPagePrinter::*fit)());
     void repaintPreview();
     void hideMarker();
     void applyThumbnailColor();

@@ -58,6 +58,15 @@ void arrowHead(QPainter& p, double tipX, bool left) {
     p.drawPolygon(QPolygonF({QPointF(tipX, 12), QPointF(back, 5), QPointF(back, 19)}));
 }
 
+// A line with an open head at its tip.
+void arrow(QPainter& p, const QPointF& tail, const QPointF& tip, const QColor& colour, double width) {
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(tail, tip);
+    const double back = tip.x() > tail.x() ? -3.5 : 3.5;
+    p.drawLine(tip, tip + QPointF(back, -3.5));
+    p.drawLine(tip, tip + QPointF(back, 3.5));
+}
+
 void bar(QPainter& p, double x) {
     p.setPen(Qt::NoPen);
     p.setBrush(accent);
@@ -80,12 +89,8 @@ void draw(QPainter& p, Glyph glyph) {
     switch (glyph) {
     case Glyph::FullWidth:
         sheet(p, QRectF(3, 5, 18, 15));
-        p.setPen(QPen(accent, 1.8));
-        p.drawLine(QPointF(4, 13), QPointF(20, 13));
-        p.drawLine(QPointF(4, 13), QPointF(7, 10));
-        p.drawLine(QPointF(4, 13), QPointF(7, 16));
-        p.drawLine(QPointF(20, 13), QPointF(17, 10));
-        p.drawLine(QPointF(20, 13), QPointF(17, 16));
+        arrow(p, QPointF(12, 13), QPointF(4, 13), accent, 1.8);
+        arrow(p, QPointF(12, 13), QPointF(20, 13), accent, 1.8);
         break;
     case Glyph::FullPage:
         sheet(p, QRectF(6, 2, 12, 20));
@@ -126,10 +131,7 @@ void draw(QPainter& p, Glyph glyph) {
         break;
     case Glyph::Export:
         sheet(p, QRectF(3, 3, 13, 18));
-        p.setPen(QPen(warm, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(10, 13), QPointF(21, 13));
-        p.drawLine(QPointF(21, 13), QPointF(17.5, 9.5));
-        p.drawLine(QPointF(21, 13), QPointF(17.5, 16.5));
+        arrow(p, QPointF(10, 13), QPointF(21, 13), warm, 2.2);
         break;
     case Glyph::Mail:
         p.setPen(QPen(ink, 1.2));
@@ -173,10 +175,7 @@ void draw(QPainter& p, Glyph glyph) {
         p.setPen(QPen(ink, 1.2));
         p.setBrush(QColor(180, 120, 70));
         p.drawRect(QRectF(4, 2.5, 11, 19));
-        p.setPen(QPen(warm, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(11, 12), QPointF(21, 12));
-        p.drawLine(QPointF(21, 12), QPointF(17.5, 8.5));
-        p.drawLine(QPointF(21, 12), QPointF(17.5, 15.5));
+        arrow(p, QPointF(11, 12), QPointF(21, 12), warm, 2.2);
         break;
     case Glyph::Window:
         sheet(p, QRectF(4, 2, 15, 20));

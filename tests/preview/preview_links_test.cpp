@@ -66,12 +66,12 @@ TEST_F(PreviewLinks, MovesRememberThePageTheyLeft) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.action);
             show(w, 3);
-            interp->previewOptions.backPage = 0;
+            interp.previewOptions.backPage = 0;
             link(w, c.action);
             EXPECT_EQ(w.Preview->GetPageNumber(), c.page);
             EXPECT_EQ(pageLabel(w), std::to_string(c.page) + " / 5");
             EXPECT_EQ(w.ThumbnailList1->currentIndex().row(), int(c.page) - 1);
-            EXPECT_EQ(interp->previewOptions.backPage, 3);
+            EXPECT_EQ(interp.previewOptions.backPage, 3);
         }
     }));
 }
@@ -81,12 +81,12 @@ TEST_F(PreviewLinks, PageBackReturnsOnceToThePageOfTheLastLink) {
         show(w, 3);
         link(w, "PAGE#3");  // the page shown: nothing moves
         EXPECT_EQ(w.Preview->GetPageNumber(), 3u);
-        EXPECT_EQ(interp->previewOptions.backPage, 3);
+        EXPECT_EQ(interp.previewOptions.backPage, 3);
         click(w, w.bLast);
         settle(w);
         link(w, "Page=Back");
         EXPECT_EQ(w.Preview->GetPageNumber(), 3u);
-        EXPECT_EQ(interp->previewOptions.backPage, 0);
+        EXPECT_EQ(interp.previewOptions.backPage, 0);
         show(w, 1);
         link(w, "PAGE=BACK");
         EXPECT_EQ(w.Preview->GetPageNumber(), 1u);
@@ -99,10 +99,10 @@ TEST_F(PreviewLinks, APageLinkWithoutAWholePageNumberSaysSoAndMovesNowhere) {
             SCOPED_TRACE(action);
             MessageRecorder recorder;
             show(w, 4);
-            interp->previewOptions.backPage = 2;
+            interp.previewOptions.backPage = 2;
             link(w, action);
             EXPECT_EQ(w.Preview->GetPageNumber(), 4u);
-            EXPECT_EQ(interp->previewOptions.backPage, 2);
+            EXPECT_EQ(interp.previewOptions.backPage, 2);
             EXPECT_TRUE(recorder.sawNotice("names no page number"));
         }
     }));

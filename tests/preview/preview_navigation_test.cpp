@@ -315,38 +315,38 @@ TEST_F(PreviewNavigation, PreviewNormalPlacesTheWindowAndCentresWhatIsNotGiven) 
 }
 
 TEST_F(PreviewNavigation, TheRunShowsTheWindowModallyAndGoesOnWhenItCloses) {
-    interp->reportFileName = write("report.txt", pages(3, "<PREVIEW=150><TITLE=Three pages>"));
-    interp->showPreview = showPreviewWindow;
+    interp.reportFileName = write("report.txt", pages(3, "<PREVIEW=150><TITLE=Three pages>"));
+    interp.showPreview = showPreviewWindow;
     bool driven = false;
     {
         ScopedModalWindowHandler handler([&](QWidget& window) {
             auto& w = dynamic_cast<TForm2&>(window);
             driven = true;
             w.show();
-            QTRY_VERIFY(!interp->previewOptions.firstActivation);
+            QTRY_VERIFY(!interp.previewOptions.firstActivation);
             EXPECT_EQ(w.windowTitle(), "Three pages");
             EXPECT_EQ(w.Preview->GetZoomPercent(), 150u);
             EXPECT_EQ(w.Preview->ZoomType, zZoomValue);
             QTest::keyClick(w.ScrollBar1, Qt::Key_Escape);
             EXPECT_FALSE(w.isVisible());
         });
-        interp->FillFile();
+        interp.FillFile();
     }
     EXPECT_TRUE(driven);
-    EXPECT_FALSE(interp->running());
+    EXPECT_FALSE(interp.running());
     EXPECT_EQ(jobCount(), 0);  // a preview run prints nothing
     // The widget went back to the run, which has ended.
-    ASSERT_NE(interp->pageWidget, nullptr);
-    EXPECT_EQ(interp->pageWidget->parent(), nullptr);
+    ASSERT_NE(interp.pageWidget, nullptr);
+    EXPECT_EQ(interp.pageWidget->parent(), nullptr);
 }
 
 TEST_F(PreviewNavigation, WithoutADisplayTheRunSaysSoAndGoesOn) {
     MessageRecorder recorder;
-    interp->reportFileName = write("report.txt", pages(2));
-    interp->showPreview = showPreviewWindow;
-    interp->FillFile();  // headless: the window is not shown
+    interp.reportFileName = write("report.txt", pages(2));
+    interp.showPreview = showPreviewWindow;
+    interp.FillFile();  // headless: the window is not shown
     EXPECT_TRUE(recorder.sawNotice("the preview window needs a display"));
-    EXPECT_FALSE(interp->running());
+    EXPECT_FALSE(interp.running());
     EXPECT_EQ(jobCount(), 0);
 }
 

@@ -90,7 +90,7 @@ TEST_F(PreviewPrinting, TheStatusFollowsWhatThePrintButtonPrinted) {
         std::filesystem::remove_all(folder + "/out");
         EXPECT_TRUE(preview(pages(5, "<VIEWPAGE=3>"), [&](TForm2& w) {
             for (const DialogPart& part : c.prints) EXPECT_EQ(print(w, part), 1);
-            EXPECT_EQ(interp->printStatus, c.status);
+            EXPECT_EQ(interp.printStatus, c.status);
             EXPECT_EQ(w.Preview->GetPageNumber(), 3u);  // the page shown stays
             EXPECT_TRUE(w.isVisible());
         }));
@@ -121,7 +121,7 @@ TEST_F(PreviewPrinting, TheDialogStartsFromTheRunAndItsChoicesReachThePrinter) {
             box.duplexBox->setCurrentIndex(box.duplexBox->findData(dm::DuplexVertical));
             return int(QDialog::Accepted);
         });
-        EXPECT_EQ(interp->printStatus, 0);
+        EXPECT_EQ(interp.printStatus, 0);
     }));
     const std::string t = ticket();
     // Three copies of five pages on both sides: each copy ends on a sheet
@@ -147,7 +147,7 @@ TEST_F(PreviewPrinting, CopiesAlwaysKeepsTheReportsCount) {
 TEST_F(PreviewPrinting, NoDialogOrAReducedOnePrintsEveryPage) {
     EXPECT_TRUE(preview(pages(4, "<PRINTDIALOG=NO><VIEWPAGE=2>"), [&](TForm2& w) {
         EXPECT_EQ(print(w, cancel), 0);
-        EXPECT_EQ(interp->printStatus, 0);
+        EXPECT_EQ(interp.printStatus, 0);
     }));
     EXPECT_EQ(field(ticket(1), "pages"), "4");
     EXPECT_TRUE(preview(pages(4, "<PRINT=FULL><VIEWPAGE=2>"), [&](TForm2& w) {
@@ -157,7 +157,7 @@ TEST_F(PreviewPrinting, NoDialogOrAReducedOnePrintsEveryPage) {
                       return int(QDialog::Accepted);
                   }),
                   1);
-        EXPECT_EQ(interp->printStatus, 0);
+        EXPECT_EQ(interp.printStatus, 0);
     }));
     EXPECT_EQ(field(ticket(2), "pages"), "4");
 }
@@ -177,7 +177,7 @@ TEST_F(PreviewPrinting, PrintingCancelledByTheUserIsToldAndCounts) {
     EXPECT_TRUE(preview(pages(3), [&](TForm2& w) {
         w.Preview->Document().SetPrintProgress(std::make_unique<CancelAtOnce>(w.Preview->Document()));
         print(w, accept);
-        EXPECT_EQ(interp->printStatus, 1);
+        EXPECT_EQ(interp.printStatus, 1);
         EXPECT_TRUE(recorder.saw("You cancelled printing."));
         EXPECT_TRUE(w.isVisible());
     }));
@@ -188,7 +188,7 @@ TEST_F(PreviewPrinting, AFailedPrintIsShownAndChangesNothing) {
     MessageRecorder recorder;
     EXPECT_TRUE(preview(pages(2), [&](TForm2& w) {
         print(w, accept);
-        EXPECT_EQ(interp->printStatus, 3);
+        EXPECT_EQ(interp.printStatus, 3);
         EXPECT_TRUE(w.isVisible());
         ASSERT_FALSE(recorder.messages().empty());
         EXPECT_EQ(recorder.messages().back().caption, "Morvane");
@@ -197,7 +197,7 @@ TEST_F(PreviewPrinting, AFailedPrintIsShownAndChangesNothing) {
         // The printer object is free again: the next print runs.
         std::filesystem::remove(folder + "/out");
         print(w, accept);
-        EXPECT_EQ(interp->printStatus, 0);
+        EXPECT_EQ(interp.printStatus, 0);
     }));
     EXPECT_EQ(jobCount(), 1);
 }
@@ -212,12 +212,12 @@ TEST_F(PreviewPrinting, OnePagePrintsTheShownPageWithoutADialog) {
         SCOPED_TRACE(std::to_string(c.pages) + " pages, status " + std::to_string(c.status));
         std::filesystem::remove_all(folder + "/out");
         EXPECT_TRUE(preview(pages(c.pages, c.pages > 1 ? "<VIEWPAGE=2>" : ""), [&](TForm2& w) {
-            interp->printStatus = c.status;
+            interp.printStatus = c.status;
             int dialogs = 0;
             ScopedModalHandler handler([&](QDialog&) { return ++dialogs, int(QDialog::Accepted); });
             click(w, w.printOnePage);
             EXPECT_EQ(dialogs, 0);
-            EXPECT_EQ(interp->printStatus, c.after);
+            EXPECT_EQ(interp.printStatus, c.after);
         }));
         ASSERT_EQ(jobCount(), 1);
         EXPECT_EQ(field(ticket(), "pages"), "1");

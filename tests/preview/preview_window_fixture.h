@@ -1,8 +1,8 @@
-// Whole runs that end in the preview window: a scratch folder that is the
-// current folder while a test runs (the settings file "mrv.ini" is read and
-// written there), a virtual printer writing into out/, and a run of a report
-// whose window is shown (offscreen, not modal) and driven by the test
-// before it is closed.
+// Whole runs that end in the preview window: the report-run tests' scratch
+// folder, which is the current folder while a test runs (the settings file
+// "mrv.ini" is read and written there), their virtual printer writing into
+// out/, and a run of a report whose window is shown (offscreen, not modal)
+// and driven by the test before it is closed.
 #pragma once
 
 #include "preview/preview_window.h"
@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "printers/printer_fixture.h"
-#include "printers/virtual_printers.h"
+#include "report/core_run_fixture.h"
 #include "report/interpreter.h"
 
 #include <gtest/gtest.h>
@@ -32,53 +32,26 @@
 
 namespace lumeck::testing {
 
-inline const char* const previewPrinters =
-    "[Preview Laser]\n"
-    "dpi = 600\n"
-    "paper = A4\n"
-    "offset = 100,100\n"
-    "duplex = yes\n"
-    "color = yes\n"
-    "copies = yes\n"
-    "default = yes\n"
-    "output = out\n";
-
-class PreviewWindowTest : public ::testing::Test {
+// The scratch folder, the virtual printer (writing into out/) and the
+// interpreter of the report-run tests, with the run's own recorded pages.
+class PreviewWindowTest : public ReportRunTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        folder = std::filesystem::canonical(dir.path().toStdString()).string();
-        std::error_code ec;
-        savedFolder = std::filesystem::current_path(ec);
-        std::filesystem::current_path(folder);
-        write("printers.ini", previewPrinters);
-        setPrinterSystem(std::make_unique<VirtualPrinterSystem>(folder + "/printers.ini"));
-        interp = std::make_unique<Interpreter>(ctx);
-        interp->viewerMode = true;
-        interp->forcePreview = true;
+        ReportRunTest::SetUp();
+        interp.targetFactory = nullptr;
+        interp.viewerMode = true;
+        interp.forcePreview = true;
     }
 
-    void TearDown() override {
-        interp.reset();
-        std::error_code ec;
-        std::filesystem::current_path(savedFolder, ec);
-        setPrinterSystem(nullptr);
-    }
-
-    std::string write(const std::string& name, const std::string& content) {
-        const std::string path = folder + "/" + name;
-        writeText(path, content);
-        return path;
-    }
     std::string read(const std::string& name) const { return readText(folder + "/" + name); }
 
     // Runs the report; its window is shown, its first activation waited
     // for, then body drives it, and the window is closed (unless body closed
     // it). False when the run showed no window.
     bool preview(const std::string& report, const std::function<void(TForm2&)>& body) {
-        interp->reportFileName = write("report.txt", report);
+        interp.reportFileName = write("report.txt", report);
         bool shown = false;
-        interp->showPreview = [&](Interpreter& i) {
+        interp.showPreview = [&](Interpreter& i) {
             shown = true;
             TForm2 window(i);
             window.show();
@@ -91,7 +64,7 @@ protected:
             body(window);
             if (window.isVisible()) window.close();
         };
-        interp->FillFile();
+        interp.FillFile();
         return shown;
     }
 
@@ -138,12 +111,6 @@ protected:
     std::string pdfText(int job = 1) const {
         return runProgram("pdftotext", {"-layout", QString::fromStdString(jobFile(job, "pdf")), "-"});
     }
-
-    QTemporaryDir dir;
-    std::string folder;
-    std::filesystem::path savedFolder;
-    EngineContext ctx{HostCapabilities::viewer()};
-    std::unique_ptr<Interpreter> interp;
 };
 
 }  // namespace lumeck::testing
