@@ -123,13 +123,22 @@ TForm2::TForm2(Interpreter& interpreter, QWidget* parent) : QMainWindow(parent),
     Preview->OnBeforePaint = [this](TPagePrinter&, Canvas& canvas, const Rect& r) { PreviewBeforePaint(canvas, r); };
     Preview->OnAfterPaint = [this](TPagePrinter&) { PreviewAfterPaint(); };
     Preview->LumeckEvent = [this](TPagePrinter&, TSensitive& area) { PreviewLumeckEvent(area); };
+    Preview->OnClick = [this](TPagePrinter&) { PreviewClick(); };
+    Preview->OnMouseWheelDown = [this](TPagePrinter&, Qt::KeyboardModifiers shift, Point, bool& handled) {
+        PreviewMouseWheelDown(shift);
+        handled = true;
+    };
+    Preview->OnMouseWheelUp = [this](TPagePrinter&, Qt::KeyboardModifiers shift, Point, bool& handled) {
+        FormMouseWheelUp(shift);
+        handled = true;
+    };
     connect(ThumbnailList1, &QListView::clicked, this, [this](const QModelIndex& index) {
         ThumbnailList1Click(index.isValid() ? index.row() : -1);
     });
     connect(AdvSplitter1, &QSplitter::splitterMoved, this, [this] { AdvSplitter1Moved(); });
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm2::ScrollBar1Change);
 
-    // The window sees every key first, and the wheel and clicks of the page.
+    // The window sees every key first.
     qApp->installEventFilter(this);
 
     createThumbnail();
@@ -143,6 +152,9 @@ TForm2::~TForm2() {
     Preview->OnBeforePaint = nullptr;
     Preview->OnAfterPaint = nullptr;
     Preview->LumeckEvent = nullptr;
+    Preview->OnClick = nullptr;
+    Preview->OnMouseWheelDown = nullptr;
+    Preview->OnMouseWheelUp = nullptr;
     delete shape1;
     Preview->hide();
     Preview->setParent(nullptr);
@@ -270,10 +282,7 @@ void TForm2::releaseWindowUpdate() {
     setUpdatesEnabled(true);
 }
 
-void TForm2::repaintPreview() {
-    Preview->viewport()->update();
-    Preview->Surface()->update();
-}
+void TForm2::repaintPreview() { Preview->Invalidate(); }
 
 QString TForm2::message(int n) const { return q(interp.getMessage(n)); }
 
@@ -610,50 +619,25 @@ bool TForm2::belongsToWindow(QObject* object) const {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::Wheel && type != QEvent::MouseButtonPress &&
-        type != QEvent::MouseButtonRelease)
-        return false;
-    if (!belongsToWindow(watched)) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    const bool onPreview = widget == Preview || Preview->isAncestorOf(widget);
-    switch (type) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (ScrollBar1KeyDown(key->key(), key->modifiers())) return true;
-        return widget == ScrollBar1 && ScrollBar1KeyPress(key->text());
+    if (event->type() != QEvent::KeyPress || !belongsToWindow(watched)) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (ScrollBar1KeyDown(key->key(), key->modifiers())) return true;
+    return watched == ScrollBar1 && ScrollBar1KeyPress(key->text());
+}
+
+void TForm2::wheelEvent(QWheelEvent* event) {
+    // The wheel over the window where none of its parts takes it (the page
+    // printer hands its own notches to the same handlers).
+    wheelRemainder_ += event->angleDelta().y();
+    while (std::abs(wheelRemainder_) >= QWheelEvent::DefaultDeltasPerStep) {
+        const bool down = wheelRemainder_ < 0;
+        wheelRemainder_ += down ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
+        if (down)
+            PreviewMouseWheelDown(event->modifiers());
+        else
+            FormMouseWheelUp(event->modifiers());
     }
-    case QEvent::Wheel: {
-        if (!onPreview && widget != this) return false;
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int delta = wheel->angleDelta().y();
-        if (delta < 0)
-            PreviewMouseWheelDown(wheel->modifiers());
-        else if (delta > 0)
-            FormMouseWheelUp(wheel->modifiers());
-        return true;
-    }
-    case QEvent::MouseButtonPress: {
-        // A click on the page zooms; a press that drags pans instead.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (onPreview && (widget == Preview->Surface() || widget == Preview->viewport()) &&
-            mouse->button() == Qt::LeftButton) {
-            pressedOnPage_ = true;
-            pressPoint_ = mouse->globalPosition().toPoint();
-        }
-        return false;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (pressedOnPage_ && mouse->button() == Qt::LeftButton) {
-            pressedOnPage_ = false;
-            if ((mouse->globalPosition().toPoint() - pressPoint_).manhattanLength() < QApplication::startDragDistance())
-                PreviewClick();
-        }
-        return false;
-    }
-    default: return false;
-    }
+    event->accept();
 }
 
 void TForm2::mouseReleaseEvent(QMouseEvent* event) {

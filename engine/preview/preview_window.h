@@ -187,6 +187,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -218,8 +219,7 @@ private:
 
     bool updatesLocked_ = false;
     bool startPageRefused_ = false;  // the notice of a VIEWPAGE= that is no number was given
-    bool pressedOnPage_ = false;
-    QPoint pressPoint_;
+    int wheelRemainder_ = 0;  // of a wheel finer than notches
     TToolBarStyle toolbarStyle_ = designedToolbarStyle;
     TMenuStyle menuStyle_ = designedMenuStyle;
     std::unique_ptr<IndexSearch> search_;

@@ -131,7 +131,7 @@ TEST_F(PreviewNavigation, ZoomButtonsStepWithinTheirBoundsAndTheClickHasNone) {
                 EXPECT_EQ(w.Preview->ZoomType, zZoomValue);
             } else {
                 w.Preview->ZoomType = zZoomToWidth;
-                QTest::mouseClick(w.Preview->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+                QTest::mouseClick(w.Preview->Surface(), Qt::LeftButton, {}, QPoint(20, 20));
                 EXPECT_EQ(w.Preview->ZoomType, zZoomToWidth);  // the click keeps the zoom type
             }
             settle(w);
@@ -149,7 +149,7 @@ TEST_F(PreviewNavigation, TheClickZoomStopsWhereThePageOutgrowsTheWindowSystem) 
         w.Preview->ZoomType = zZoomValue;
         w.Preview->SetZoomPercent(100);
         for (int i = 0; i < 40; ++i) {
-            QTest::mouseClick(w.Preview->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(w.Preview->Surface(), Qt::LeftButton, {}, QPoint(5, 5));
             settle(w);
         }
         const unsigned zoom = w.Preview->GetZoomPercent();
