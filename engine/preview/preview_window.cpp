@@ -626,7 +626,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::wheelEvent(QWheelEvent* event) {
-    // The wheel over the window where none of its parts takes it (the page
+    // The wheel over the window where none of its widgets takes it (the page
     // printer hands its own notches to the same handlers).
     wheelRemainder_ += event->angleDelta().y();
     while (std::abs(wheelRemainder_) >= QWheelEvent::DefaultDeltasPerStep) {

@@ -59,7 +59,7 @@ public:
 
     Interpreter& interp;
 
-    // ---- parts ---------------------------------------------------------------
+    // ---- the window's widgets ----------------------------------------------
     QToolBar* ViewTool;
     QAction* FullWidth;
     QAction* Fullpage;
@@ -102,7 +102,7 @@ public:
     // The end colour of the tool bars' gradient, which the thumbnail list takes.
     QColor thumbnailColor() const;
 
-    // ---- what the run and the other parts call ----------------------------------
+    // ---- called by the run and by the window itself -----------------------------
     // The thumbnails' entries, one per page (only when the run left the
     // list visible).
     void createThumbnail();
