@@ -188,7 +188,6 @@ struct Phase {
     int pages = 0;
     int zlibLevel = 0;      // 0: the writers' default
     bool prints = true;     // writes a PDF to the virtual printer
-    bool previews = false;  // shown in the preview window
 };
 
 class Bench {
@@ -264,6 +263,8 @@ public:
         rows.push_back(directLong);
         rows.push_back(ours({"record and print, three fonts with tags", report("tagged", taggedReport(pages_, "")),
                              pages_}));
+        rows.push_back(ours({"record, justified paragraphs in a frame",
+                             report("justified", justifiedReport(pages_, "<PRINT=NO>")), pages_, 0, false}));
 
         // The preview window: its first page and a page change.
         std::vector<std::pair<Row, Row>> previews;
