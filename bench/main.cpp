@@ -21,6 +21,13 @@
 //                            and at 4 x PAGES pages: memory must stay flat
 //   three fonts with tags    lines in three fonts with style, colour and size
 //                            tags, recorded and printed
+//   layout                   pages of a title, a table in character columns
+//                            with a band, rules and a box, and a justified
+//                            paragraph flowing through chained frames and
+//                            over the page break (AUTO); recorded only, and
+//                            recorded and printed
+//   justified paragraphs     each page's words as one justified paragraph in
+//                            a frame, recorded only
 // Every PDF is checked to hold the pages it should.
 //
 // The goals: recording and printing (at the default zlib level) takes at
@@ -73,7 +80,9 @@ constexpr const char* usage =
     "enscript+ps2pdf on the same plain report of PAGES pages (default 1000) of 60\n"
     "lines of 80 characters: recording, recording and printing (zlib levels 1 and 6),\n"
     "direct printing at PAGES and 4 x PAGES pages, the bytes of a recorded plain page\n"
-    "and of a page with a style change on every word, and the PDF bytes a page.\n"
+    "and of a page with a style change on every word, and the PDF bytes a page; and\n"
+    "the same measures of reports with tags: fonts, justified frames and a layout\n"
+    "of columns, frames, rules and boxes.\n"
     "Every phase runs in a process of its own; the goal column says PASS or MISS.\n"
     "\n"
     "  PAGES            pages of the report (default 1000)\n"
@@ -220,6 +229,7 @@ public:
                            report("style", styleChangeReport(pages_, "<PRINT=NO>")), pages_, 0, false});
         if (styled.pageBytes) check(styled, *styled.pageBytes <= styledPageGoal, format("page<=%g KB", styledPageGoal / 1000));
         rows.push_back(styled);
+        rows.push_back(ours({"record, layout", report("layout", layoutReport(pages_, "<PRINT=NO>")), pages_, 0, false}));
 
         // Record and print at zlib levels 1 and 6; the goals are those of the
         // writers' default level.
@@ -237,6 +247,7 @@ public:
             }
             rows.push_back(row);
         }
+        rows.push_back(ours({"record and print, layout", report("layout-print", layoutReport(pages_, "")), pages_}));
 
         Row direct = ours({"direct", report("direct", plainReport(pages_, "<PRINT=DIRECT>")), pages_});
         rows.push_back(direct);
