@@ -51,6 +51,10 @@ struct HostCapabilities {
     // SENDFAX asks for a fax (not in the control, where the tag is drawn as
     // text).
     bool sendsFaxes = true;
+    // The run's form, with the settings its barcode components keep from
+    // tag to tag, lives as long as the host rather than one run (the
+    // control); elsewhere every run starts from the form's defaults.
+    bool formOutlivesRuns = false;
 
     static HostCapabilities viewer();
     static HostCapabilities library();
@@ -79,6 +83,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.keepsAppliedOrientation = true;
     h.htmlAndPdfTags = false;
     h.sendsFaxes = false;
+    h.formOutlivesRuns = true;
     return h;
 }
 
