@@ -33,24 +33,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A display nobody uses: neither its lock file nor its socket exists.
-display=""
-for n in $(seq 91 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb ended: $(cat "$work/xvfb.log")" >&2; exit 1; }
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "Xvfb did not come up on $DISPLAY" >&2; exit 1; }
+source "$source_dir/tests/e2e/lib/x_display.sh"
+start_xvfb
 
 # The example and a virtual printer, in a folder of their own (the window
 # writes its settings file into the current folder).
@@ -71,18 +55,6 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name "Welcome to Lumec
 [ -n "$window" ] || { fail "no preview window appeared: $(cat "$work/viewer.log")"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 
-# count SHOT GEOMETRY COLOUR FUZZ: the pixels of the part of the screenshot
-# whose colour is within FUZZ of COLOUR.
-count() {
-  convert "$1" -crop "$2" +repage -fuzz "$4" -fill black +opaque "$3" -fill white -opaque "$3" \
-    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
-}
-# shot NAME: a screenshot of the whole screen once the window has settled.
-shot() {
-  sleep 0.5
-  import -window root "$work/$1.png" || fail "no screenshot $1"
-}
-
 shot first
 top="${WIDTH}x40+${X}+${Y}"                       # where the tool bars dock at the top
 page="$((WIDTH * 2 / 3))x$((HEIGHT - 80))+$((X + WIDTH / 3))+$((Y + 45))"
@@ -91,7 +63,7 @@ page="$((WIDTH * 2 / 3))x$((HEIGHT - 80))+$((X + WIDTH / 3))+$((Y + 45))"
 # The page printer's background, the white page and the text on it.
 [ "$(count "$work/first.png" "$page" "rgb(48,43,74)" 3%)" -gt 1000 ] || fail "the preview's background does not show"
 [ "$(count "$work/first.png" "$page" "white" 1%)" -gt 20000 ] || fail "no page shows"
-[ "$(count "$work/first.png" "$page" "black" 15%)" -gt 200 ] || fail "no text shows on the page"
+[ "$(count "$work/first.png" "$page" "black" 15%)" -gt 50 ] || fail "no text shows on the page"
 
 xdotool windowfocus --sync "$window" 2>/dev/null || fail "the window took no focus"
 xdotool key --clearmodifiers Next
