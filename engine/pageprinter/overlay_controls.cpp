@@ -232,7 +232,8 @@ void TPagePrinter::buildOverlay(TSensitive& area, int tag, TOverlay& overlay) {
         auto* button = new QPushButton(surface_);
         button->hide();
         button->setProperty(tagProperty, tag);
-        button->setText(toQString(area.Value, area.Font.charset));
+        // The caption as written: an "&" of the report is no shortcut.
+        button->setText(toQString(area.Value, area.Font.charset).replace(QLatin1Char('&'), QStringLiteral("&&")));
         setTextColor(button, QPalette::ButtonText, area.Font);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, button] { AreaClick(button); });

@@ -333,8 +333,14 @@ TEST_F(Overlays, CaptionsAndHintsFromTheReportAreShownAsPlainText) {
         area("LINK", "L", {300, 300, 900, 400}, "<b>bold</b>", 1, "NEXT", "<i>a</i> & <br>b");
         area("FILLIN", "F", {300, 600, 900, 700}, "", 1, "MOUSEOVER", "<img src=x>");
         area("FILLIN", "N", {300, 900, 900, 1000});
+        area("BUTTON", "B", {300, 1200, 900, 1300}, "Tom & <b>Jerry</b>");
     });
     show();
+    // A button shows its caption as written: no "&" becomes a shortcut.
+    auto* button = as<QPushButton>(control(4));
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->shortcut().isEmpty());
+    EXPECT_EQ(QString(button->text()).replace("&&", "&"), "Tom & <b>Jerry</b>");
     auto* link = as<QLabel>(label(1));
     ASSERT_TRUE(link);
     EXPECT_EQ(link->textFormat(), Qt::PlainText);

@@ -119,7 +119,7 @@ TEST_F(PreviewSensitiveAreas, ButtonsAndLinksOfTheReportMoveThePagesAndOpenTheWe
     }));
 }
 
-TEST_F(PreviewSensitiveAreas, TypedValuesStayAcrossPageMovesAndReachTheDataFile) {
+TEST_F(PreviewSensitiveAreas, TypedValuesStayAcrossPageMovesAndArePrintedAndSaved) {
     EXPECT_TRUE(preview(formReport, [&](TForm2& w) {
         auto* city = qobject_cast<QLineEdit*>(overlay(w, 1));
         ASSERT_NE(city, nullptr);
@@ -142,7 +142,14 @@ TEST_F(PreviewSensitiveAreas, TypedValuesStayAcrossPageMovesAndReachTheDataFile)
         clickOn(w, overlay(w, 2));  // PAGE=BACK
         ASSERT_EQ(w.Preview->GetPageNumber(), 1u);
         EXPECT_EQ(qobject_cast<QLineEdit*>(overlay(w, 1))->text(), "Köln");
+        // The print button prints what was typed.
+        ScopedModalHandler accept([](QDialog&) { return int(QDialog::Accepted); });
+        click(w, w.printButton);
     }));
+    const std::string printed = pdfText();
+    EXPECT_NE(printed.find("Köln"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Bonn"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("a,b\nc"), std::string::npos) << printed;
     // The values the export and the print draw are the areas' own.
     ASSERT_NE(interp.pageDocument, nullptr);
     EXPECT_EQ(interp.pageDocument->GetPageSensitive(1, 1)->Value, "K\xf6ln");
