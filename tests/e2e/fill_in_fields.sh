@@ -10,32 +10,9 @@
 # Usage: fill_in_fields.sh BUILD_DIR
 set -uo pipefail
 
-build=${1:?build folder}
-morvane="$(cd "$build" && pwd)/viewer/Morvane"
 source_dir=${LUMECK_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-[ -x "$morvane" ] || { echo "no viewer at $morvane" >&2; exit 1; }
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb=""
-viewer=""
-cleanup() {
-  [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
 source "$source_dir/tests/e2e/lib/x_display.sh"
-start_xvfb
+x_session "${1:?build folder}"
 
 printf '%s\r\n' '<TITLE=Fill-in check><PREVIEW=100>' \
   '<AT=1,1><#CITY><AT=1.4,4><SENSITIVE#CITY,NAME=city,VALUE=Bonn>' \
@@ -49,12 +26,7 @@ offset = 0,0
 default = yes
 output = out
 INI
-(cd "$work" && exec env -u QT_QPA_PLATFORM -u LUMECK_HEADLESS LUMECK_PRINTERS="$work/printers.ini" \
-  "$morvane" form.txt -PREVIEW >"$work/viewer.log" 2>&1) &
-viewer=$!
-
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "Fill-in check" 2>/dev/null | head -n 1)
-[ -n "$window" ] || { fail "no preview window appeared: $(cat "$work/viewer.log")"; exit 1; }
+show_preview form.txt "Fill-in check"
 
 # bounds SHOT COLOUR: the bounding box (W H X Y) of the colour on the shot.
 bounds() {
@@ -98,22 +70,10 @@ shot back
 again=$(count "$work/back.png" "$box" black 30%)
 [ "$again" -gt "$before" ] || fail "back on page 1 the field lost the typed text ($again dark pixels)"
 
-xdotool key --clearmodifiers Escape
-if wait_for_end "$viewer"; then
-  wait "$viewer"
-  status=$?
-  viewer=""
-  [ "$status" = 0 ] || fail "the viewer ended with $status: $(cat "$work/viewer.log")"
-else
-  fail "Esc did not end the viewer"
-fi
+close_with_escape
 expected=$(printf '1\tCITY\tKoeln am Rhein\r\n' | od -c)
 [ -f "$work/form.lkf" ] || fail "no fill-in data file form.lkf"
 [ "$(od -c <"$work/form.lkf" 2>/dev/null)" = "$expected" ] ||
   fail "form.lkf holds $(od -c <"$work/form.lkf" 2>/dev/null)"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "fill-in field end-to-end checks passed"
+finish "fill-in field end-to-end checks passed"

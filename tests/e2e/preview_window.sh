@@ -9,32 +9,9 @@
 # Usage: preview_window.sh BUILD_DIR
 set -uo pipefail
 
-build=${1:?build folder}
-morvane="$(cd "$build" && pwd)/viewer/Morvane"
 source_dir=${LUMECK_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-[ -x "$morvane" ] || { echo "no viewer at $morvane" >&2; exit 1; }
-for tool in Xvfb xdotool import convert compare; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb=""
-viewer=""
-cleanup() {
-  [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
 source "$source_dir/tests/e2e/lib/x_display.sh"
-start_xvfb
+x_session "${1:?build folder}" compare
 
 # The example and a virtual printer, in a folder of their own (the window
 # writes its settings file into the current folder).
@@ -47,12 +24,7 @@ offset = 100,100
 default = yes
 output = out
 EOF
-(cd "$work" && exec env -u QT_QPA_PLATFORM -u LUMECK_HEADLESS LUMECK_PRINTERS="$work/printers.ini" \
-  "$morvane" welcome.txt -PREVIEW >"$work/viewer.log" 2>&1) &
-viewer=$!
-
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "Welcome to Lumeck" 2>/dev/null | head -n 1)
-[ -n "$window" ] || { fail "no preview window appeared: $(cat "$work/viewer.log")"; exit 1; }
+show_preview welcome.txt "Welcome to Lumeck"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 
 shot first
@@ -71,25 +43,8 @@ shot second
 changed=$(compare -metric AE -crop "$page" "$work/first.png" "$work/second.png" null: 2>&1 | cut -d' ' -f1)
 [ "${changed%.*}" -gt 1000 ] 2>/dev/null || fail "PgDn changed nothing on the page ($changed pixels)"
 
-xdotool key --clearmodifiers Escape
-ended=""
-for _ in $(seq 100); do
-  kill -0 "$viewer" 2>/dev/null || { ended=yes; break; }
-  sleep 0.1
-done
-if [ -n "$ended" ]; then
-  wait "$viewer"
-  status=$?
-  viewer=""
-  [ "$status" = 0 ] || fail "the viewer ended with $status: $(cat "$work/viewer.log")"
-else
-  fail "Esc did not end the viewer"
-fi
+close_with_escape
 [ -f "$work/mrv.ini" ] || fail "the window wrote no settings file when it closed"
 [ ! -d "$work/out" ] || fail "a preview run printed"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "preview window end-to-end checks passed"
+finish "preview window end-to-end checks passed"

@@ -63,15 +63,8 @@ protected:
         f.size = 10;
         pp->AddSensitive(kind, name, action, "256", lines, value, hint, r, f, false);
     }
-    void show() {
-        pp->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(pp.get()));
-        settle();
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void show() { showExposed(*pp); }
+    static void settle() { settleEvents(); }
     void showPage(unsigned n) {
         pp->SetPageNumber(n);
         settle();

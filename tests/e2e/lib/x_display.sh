@@ -1,10 +1,51 @@
 # Sourced by the end-to-end scripts that drive the viewer on a real X
-# display: starts Xvfb on a free display of its own and exports DISPLAY.
-# The caller keeps its pid in $xvfb and stops it by that pid; `work` is the
-# caller's scratch folder (Xvfb's log goes there). Needs bash.
+# display (Xvfb of their own): the session (the viewer of the build, a
+# scratch folder, Xvfb), the checks' bookkeeping, screenshots and pixel
+# counts. Needs bash.
 
-# start_xvfb: returns once the display answers; exits the script with 1 when
-# no display is free or Xvfb does not come up.
+# x_session BUILD_DIR [TOOL...]: sets `morvane` (the build's viewer) and
+# `work` (a scratch folder, removed at the end with the viewer and Xvfb
+# stopped by their pids `viewer` and `xvfb`), checks that the tools are
+# there (Xvfb, xdotool, ImageMagick and the TOOLs given), starts Xvfb on a
+# free display and exports DISPLAY. Exits the script with 1 when any of it
+# fails.
+x_session() {
+  morvane="$(cd "$1" && pwd)/viewer/Morvane"
+  shift
+  [ -x "$morvane" ] || { echo "no viewer at $morvane" >&2; exit 1; }
+  local tool
+  for tool in Xvfb xdotool import convert "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)" >&2; exit 1; }
+  done
+  work=$(mktemp -d)
+  xvfb=""
+  viewer=""
+  failures=0
+  trap x_cleanup EXIT
+  start_xvfb
+}
+
+x_cleanup() {
+  [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# finish TEXT: the script's end; exit 1 when a check failed, else TEXT.
+finish() {
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+  fi
+  echo "$1"
+}
+
+# start_xvfb: returns once the display answers.
 start_xvfb() {
   local display="" n
   # A display nobody uses: neither its lock file nor its socket exists.
@@ -27,6 +68,35 @@ start_xvfb() {
   exit 1
 }
 
+# show_preview REPORT TITLE: runs the viewer on $work/REPORT with -PREVIEW
+# from $work, on the virtual printers of $work/printers.ini (its log in
+# $work/viewer.log), and sets `window` to its preview window, titled TITLE;
+# exits the script with 1 when no such window shows within 30 seconds.
+show_preview() {
+  (cd "$work" && exec env -u QT_QPA_PLATFORM -u LUMECK_HEADLESS LUMECK_PRINTERS="$work/printers.ini" \
+    "$morvane" "$1" -PREVIEW >"$work/viewer.log" 2>&1) &
+  viewer=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || { fail "no preview window appeared: $(cat "$work/viewer.log")"; exit 1; }
+}
+
+# close_with_escape: Esc ends the viewer, with exit code 0, within ten
+# seconds.
+close_with_escape() {
+  xdotool key --clearmodifiers Escape
+  for _ in $(seq 100); do
+    if ! kill -0 "$viewer" 2>/dev/null; then
+      wait "$viewer"
+      local status=$?
+      viewer=""
+      [ "$status" = 0 ] || fail "the viewer ended with $status: $(cat "$work/viewer.log")"
+      return
+    fi
+    sleep 0.1
+  done
+  fail "Esc did not end the viewer"
+}
+
 # count SHOT GEOMETRY COLOUR FUZZ: the pixels of the part of the screenshot
 # whose colour is within FUZZ of COLOUR (any colour, black and white
 # among them: the matching pixels are told by their transparency).
@@ -40,13 +110,4 @@ count() {
 shot() {
   sleep 0.5
   import -window root "$work/$1.png" || fail "no screenshot $1"
-}
-
-# wait_for_end PID: true when the process ends within ten seconds.
-wait_for_end() {
-  for _ in $(seq 100); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
 }
