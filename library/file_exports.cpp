@@ -9,6 +9,7 @@
 #include "system/shell.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -27,10 +28,13 @@ bool isFile(const std::string& path) {
 
 QSize imageSize(const std::string& path) {
     if (!isFile(path)) throw std::runtime_error("no picture file " + path);
-    QImageReader reader(QString::fromStdString(path));
+    // The picture format is chosen by the file's extension.
+    const QString file = QString::fromStdString(path);
+    QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
     QSize size = reader.size();
-    if (!size.isValid()) size = reader.read().size();  // a format that tells its size only when read
-    if (!size.isValid()) throw std::runtime_error("no picture format reads " + path);
+    if (size.isEmpty()) size = reader.read().size();  // a format that tells its size only when read
+    if (size.isEmpty()) throw std::runtime_error("no picture format reads " + path);
     return size;
 }
 
