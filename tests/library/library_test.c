@@ -731,6 +731,36 @@ static void rtfFixture(const char* name) {
     free(expected);
 }
 
+/* The rich-text fuzzer's corpus, once each: converted, within the buffer
+ * size the header promises. */
+static void rtfCorpus(void) {
+    char folder[4300];
+    snprintf(folder, sizeof folder, "%s/tests/fuzz/rtf-corpus", sourceDir);
+    DIR* d = opendir(folder);
+    CHECK(d != NULL, "no corpus %s", folder);
+    if (!d) return;
+    int files = 0;
+    struct dirent* e;
+    while ((e = readdir(d))) {
+        if (e->d_name[0] == '.') continue;
+        char file[8400];
+        snprintf(file, sizeof file, "%s/%s", folder, e->d_name);
+        char* rtf = readFile(file, NULL);
+        if (!rtf) continue;
+        ++files;
+        int32_t needed = 0;
+        CHECK_INT(convertRTFEx_(rtf, NULL, 0, &needed), LUMECK_OK);
+        CHECK(needed <= 24 * (long long)strlen(rtf) + 64, "%s: %d bytes of markup", e->d_name, needed);
+        char* out = malloc((size_t)needed);
+        CHECK_INT(convertRTFEx_(rtf, out, needed, NULL), LUMECK_OK);
+        CHECK_INT(strlen(out) + 1, needed);
+        free(out);
+        free(rtf);
+    }
+    closedir(d);
+    CHECK(files > 0, "the corpus %s is empty", folder);
+}
+
 static void drawCase(const char* drawing, int32_t first, int32_t step, const char* expected) {
     memset(markup, 'x', 64);
     CHECK_INT(drawArray_(sizeof markup, drawing, markup, first, step), LUMECK_OK);
@@ -763,6 +793,7 @@ static void markupExports(void) {
     rtfFixture("styles");
     rtfFixture("paragraphs");
     rtfFixture("characters");
+    rtfCorpus();
 
     /* drawArray's worked example, and the cases around it. */
     drawCase("+--+\n|ab|\n+--+", 1, 1,
