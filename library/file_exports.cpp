@@ -48,14 +48,9 @@ QImage clipboardPicture() {
 
 }  // namespace
 
-}  // namespace lumeck::library
-
-using namespace lumeck;
-using namespace lumeck::library;
-
 extern "C" {
 
-int32_t pageCount(const char* path, int32_t* pages) {
+LUMECK_API int32_t pageCount(const char* path, int32_t* pages) {
     return guarded([&] {
         const std::string file = reportPath(path);
         required(pages, "the page count");
@@ -63,7 +58,7 @@ int32_t pageCount(const char* path, int32_t* pages) {
     });
 }
 
-int32_t getImageDim(const char* path, int32_t* width, int32_t* height) {
+LUMECK_API int32_t getImageDim(const char* path, int32_t* width, int32_t* height) {
     return guarded([&] {
         const std::string file = text(path, "the path");
         required(width, "the width");
@@ -74,7 +69,7 @@ int32_t getImageDim(const char* path, int32_t* width, int32_t* height) {
     });
 }
 
-int32_t saveFromClipBoard(const char* path, unsigned char* saved) {
+LUMECK_API int32_t saveFromClipBoard(const char* path, unsigned char* saved) {
     return guarded([&] {
         const std::string file = text(path, "the path");
         required(saved, "the flag");
@@ -91,19 +86,22 @@ int32_t saveFromClipBoard(const char* path, unsigned char* saved) {
     });
 }
 
-int32_t ExecuteAndWait(const char* file, const char* parameters, const char* folder, int32_t showMode, int32_t) {
+LUMECK_API int32_t ExecuteAndWait(const char* file, const char* parameters, const char* folder, int32_t showMode,
+                                  int32_t) {
     return guarded([&] {
         shellExecuteAndWait(text(file, "the file"), text(parameters, "the parameters"), text(folder, "the folder"),
                             showMode);
     });
 }
 
-int32_t LumeckVersion(char* out) {
-    return guarded([&] { copyWhole(versionText, out); });
+LUMECK_API int32_t LumeckVersion(char* out) {
+    return textResult(out, [] { return std::string(versionText); });
 }
 
-int32_t LumeckVersionEx(char* out, int32_t size, int32_t* needed) {
-    return guarded([&] { copySized(versionText, out, size, needed); });
+LUMECK_API int32_t LumeckVersionEx(char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, [] { return std::string(versionText); });
 }
 
 }  // extern "C"
+
+}  // namespace lumeck::library

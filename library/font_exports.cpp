@@ -88,25 +88,20 @@ bool runFontDialog(std::int32_t /*device: the screen's and the printer's fonts a
 
 }  // namespace
 
-}  // namespace lumeck::library
-
-using namespace lumeck;
-using namespace lumeck::library;
-
 extern "C" {
 
-int32_t getPrinterFonts(int32_t maxLen, char* out) {
+LUMECK_API int32_t getPrinterFonts(int32_t maxLen, char* out) {
     return guarded([&] {
         ensureDefaultPrinter(state().context.printer);
         copyLimited(fontList(), maxLen, out);
     });
 }
 
-int32_t getScreenFonts(int32_t maxLen, char* out) {
+LUMECK_API int32_t getScreenFonts(int32_t maxLen, char* out) {
     return guarded([&] { copyLimited(fontList(), maxLen, out); });
 }
 
-int32_t getScreenRes(int32_t* pixelsPerInch) {
+LUMECK_API int32_t getScreenRes(int32_t* pixelsPerInch) {
     return guarded([&] {
         required(pixelsPerInch, "the resolution");
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -114,19 +109,19 @@ int32_t getScreenRes(int32_t* pixelsPerInch) {
     });
 }
 
-int32_t getTextWidth(const char* text, const char* fontSpec, int32_t* width) {
+LUMECK_API int32_t getTextWidth(const char* measuredText, const char* fontSpec, int32_t* width) {
     return guarded([&] {
-        const std::string measured = library::text(text, "the text");
-        const std::string spec = library::text(fontSpec, "the font specification");
+        const std::string measured = text(measuredText, "the text");
+        const std::string spec = text(fontSpec, "the font specification");
         required(width, "the width");
         *width = canvasWithFont(spec).textWidth(measured);
     });
 }
 
-int32_t getTextHeight(const char* text, const char* fontSpec, int32_t width, int32_t* lines) {
+LUMECK_API int32_t getTextHeight(const char* measuredText, const char* fontSpec, int32_t width, int32_t* lines) {
     return guarded([&] {
-        const std::string measured = library::text(text, "the text");
-        const std::string spec = library::text(fontSpec, "the font specification");
+        const std::string measured = text(measuredText, "the text");
+        const std::string spec = text(fontSpec, "the font specification");
         required(lines, "the line count");
         const Canvas& canvas = canvasWithFont(spec);
         const long long count =
@@ -135,51 +130,40 @@ int32_t getTextHeight(const char* text, const char* fontSpec, int32_t width, int
     });
 }
 
-int32_t getLPI(const char* fontSpec, char* out) {
-    return guarded([&] {
-        required(out, "the text buffer");
-        copyWhole(linesPerInch(library::text(fontSpec, "the font specification")), out);
-    });
+LUMECK_API int32_t getLPI(const char* fontSpec, char* out) {
+    return textResult(out, [&] { return linesPerInch(text(fontSpec, "the font specification")); });
 }
 
-int32_t getLPIEx(const char* fontSpec, char* out, int32_t size, int32_t* needed) {
-    return guarded([&] {
-        if (size > 0) required(out, "the text buffer");
-        copySized(linesPerInch(library::text(fontSpec, "the font specification")), out, size, needed);
-    });
+LUMECK_API int32_t getLPIEx(const char* fontSpec, char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, [&] { return linesPerInch(text(fontSpec, "the font specification")); });
 }
 
-int32_t getCPI(int32_t fontSize, char* out) {
-    return guarded([&] {
-        required(out, "the text buffer");
-        copyWhole(charactersPerInch(fontSize), out);
-    });
+LUMECK_API int32_t getCPI(int32_t fontSize, char* out) {
+    return textResult(out, [&] { return charactersPerInch(fontSize); });
 }
 
-int32_t getCPIEx(int32_t fontSize, char* out, int32_t size, int32_t* needed) {
-    return guarded([&] {
-        if (size > 0) required(out, "the text buffer");
-        copySized(charactersPerInch(fontSize), out, size, needed);
-    });
+LUMECK_API int32_t getCPIEx(int32_t fontSize, char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, [&] { return charactersPerInch(fontSize); });
 }
 
-int32_t fontDialog(int32_t device, char* text, unsigned char* confirmed) {
+LUMECK_API int32_t fontDialog(int32_t device, char* fontText, unsigned char* confirmed) {
     return guarded([&] {
-        const std::string in = required(text, "the text");
+        const std::string in = required(fontText, "the text");
         required(confirmed, "the flag");
         std::string result;
         const bool ok = runFontDialog(device, in, result);
         *confirmed = ok ? 1 : 0;
-        if (ok) copyWhole(result, text);
+        if (ok) copyWhole(result, fontText);
     });
 }
 
-int32_t fontDialogEx(int32_t device, char* text, int32_t size, int32_t* needed, unsigned char* confirmed) {
+LUMECK_API int32_t fontDialogEx(int32_t device, char* fontText, int32_t size, int32_t* needed,
+                                unsigned char* confirmed) {
     return guarded([&] {
-        required(text, "the text");
+        required(fontText, "the text");
         if (size < 1) throw ArgumentError("the text buffer has no room");
         // The in text ends at its zero or at the end of the buffer.
-        const std::string in(text, strnlen(text, std::size_t(size)));
+        const std::string in(fontText, strnlen(fontText, std::size_t(size)));
         required(confirmed, "the flag");
         std::string result;
         const bool ok = runFontDialog(device, in, result);
@@ -192,8 +176,10 @@ int32_t fontDialogEx(int32_t device, char* text, int32_t size, int32_t* needed, 
             if (needed) *needed = int32_t(result.size() + 1);
             return;  // the text stays as it was
         }
-        copySized(result, text, size, needed);
+        copySized(result, fontText, size, needed);
     });
 }
 
 }  // extern "C"
+
+}  // namespace lumeck::library

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <cstring>
+#include <algorithm>
 
 namespace lumeck::library {
 
@@ -38,7 +38,7 @@ bool hasWidgetApplication() { return qobject_cast<QApplication*>(QCoreApplicatio
 
 void copyWhole(std::string_view text, char* out) {
     required(out, "the text buffer");
-    std::memcpy(out, text.data(), text.size());
+    std::copy(text.begin(), text.end(), out);
     out[text.size()] = '\0';
 }
 
@@ -46,7 +46,7 @@ void copyLimited(std::string_view text, std::int32_t maxLen, char* out) {
     if (maxLen < 1) return;
     required(out, "the text buffer");
     const std::size_t n = std::min(text.size(), std::size_t(maxLen - 1));
-    std::memcpy(out, text.data(), n);
+    std::copy_n(text.begin(), n, out);
     out[n] = '\0';
 }
 
@@ -54,7 +54,7 @@ void copySized(std::string_view text, char* out, std::int32_t size, std::int32_t
     if (size > 0) required(out, "the text buffer");
     const std::size_t wanted = text.size() + 1;
     if (wanted <= std::size_t(std::max(size, 0))) {
-        std::memcpy(out, text.data(), text.size());
+        std::copy(text.begin(), text.end(), out);
         out[text.size()] = '\0';
     } else if (size > 0) {
         out[0] = '\0';

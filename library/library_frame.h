@@ -66,6 +66,15 @@ std::int32_t guarded(Body&& body) noexcept {
     }
 }
 
+// An export whose result is a text: the text produce() makes, copied whole
+// (textResult) or into a buffer of the given size (sizedTextResult, the
+// "Ex" twins). The buffer is checked before produce() runs, so a null
+// buffer shows no dialog.
+template <typename Produce>
+std::int32_t textResult(char* out, Produce&& produce) noexcept;
+template <typename Produce>
+std::int32_t sizedTextResult(char* out, std::int32_t size, std::int32_t* needed, Produce&& produce) noexcept;
+
 // Copies the whole text and its zero into a buffer the caller made large
 // enough.
 void copyWhole(std::string_view text, char* out);
@@ -78,5 +87,21 @@ void copySized(std::string_view text, char* out, std::int32_t size, std::int32_t
 
 // A path given to the library: "\" separates folders as "/" does.
 std::string reportPath(const char* path);
+
+template <typename Produce>
+std::int32_t textResult(char* out, Produce&& produce) noexcept {
+    return guarded([&] {
+        required(out, "the text buffer");
+        copyWhole(produce(), out);
+    });
+}
+
+template <typename Produce>
+std::int32_t sizedTextResult(char* out, std::int32_t size, std::int32_t* needed, Produce&& produce) noexcept {
+    return guarded([&] {
+        if (size > 0) required(out, "the text buffer");
+        copySized(produce(), out, size, needed);
+    });
+}
 
 }  // namespace lumeck::library

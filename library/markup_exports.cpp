@@ -2,27 +2,19 @@
 #include "library_frame.h"
 #include "markup.h"
 
-using namespace lumeck;
-using namespace lumeck::library;
+namespace lumeck::library {
 
 extern "C" {
 
-int32_t convertRTF(const char* richText, char* out) {
-    return guarded([&] {
-        const std::string rtf = text(richText, "the rich text");
-        required(out, "the text buffer");
-        copyWhole(richTextMarkup(rtf), out);
-    });
+LUMECK_API int32_t convertRTF(const char* richText, char* out) {
+    return textResult(out, [&] { return richTextMarkup(text(richText, "the rich text")); });
 }
 
-int32_t convertRTFEx(const char* richText, char* out, int32_t size, int32_t* needed) {
-    return guarded([&] {
-        const std::string rtf = text(richText, "the rich text");
-        copySized(richTextMarkup(rtf), out, size, needed);
-    });
+LUMECK_API int32_t convertRTFEx(const char* richText, char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, [&] { return richTextMarkup(text(richText, "the rich text")); });
 }
 
-int32_t drawArray(int32_t maxLen, const char* drawing, char* out, int32_t firstCellId, int32_t cellIdStep) {
+LUMECK_API int32_t drawArray(int32_t maxLen, const char* drawing, char* out, int32_t firstCellId, int32_t cellIdStep) {
     return guarded([&] {
         const std::string markup = drawnTableMarkup(text(drawing, "the drawing"), firstCellId, cellIdStep);
         if (maxLen < 1) return;
@@ -32,3 +24,5 @@ int32_t drawArray(int32_t maxLen, const char* drawing, char* out, int32_t firstC
 }
 
 }  // extern "C"
+
+}  // namespace lumeck::library

@@ -49,78 +49,55 @@ std::string printerDefault() {
 
 }  // namespace
 
-}  // namespace lumeck::library
-
-using namespace lumeck;
-using namespace lumeck::library;
-
 extern "C" {
 
-int32_t getPrinterList(int32_t maxLen, char* out) {
+LUMECK_API int32_t getPrinterList(int32_t maxLen, char* out) {
     return guarded([&] { copyLimited(printerList(), maxLen, out); });
 }
 
-int32_t getPrinter(char* out) {
-    return guarded([&] { copyWhole(describePrinter(libraryPrinter()), out); });
+LUMECK_API int32_t getPrinter(char* out) {
+    return textResult(out, [] { return describePrinter(libraryPrinter()); });
 }
 
-int32_t getPrinterEx(char* out, int32_t size, int32_t* needed) {
-    return guarded([&] { copySized(describePrinter(libraryPrinter()), out, size, needed); });
+LUMECK_API int32_t getPrinterEx(char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, [] { return describePrinter(libraryPrinter()); });
 }
 
-int32_t setPrinter(const char* settings) {
+LUMECK_API int32_t setPrinter(const char* settings) {
     return guarded([&] { applyPrinterSettings(state().context, text(settings, "the settings")); });
 }
 
-int32_t printerDialog(char* out) {
-    return guarded([&] {
-        required(out, "the text buffer");
-        copyWhole(runPrinterDialog(), out);
-    });
+LUMECK_API int32_t printerDialog(char* out) { return textResult(out, runPrinterDialog); }
+
+LUMECK_API int32_t printerDialogEx(char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, runPrinterDialog);
 }
 
-int32_t printerDialogEx(char* out, int32_t size, int32_t* needed) {
-    return guarded([&] {
-        if (size > 0) required(out, "the text buffer");
-        copySized(runPrinterDialog(), out, size, needed);
-    });
-}
-
-int32_t extPrinterDialog(int32_t, int32_t, int32_t) {
+LUMECK_API int32_t extPrinterDialog(int32_t, int32_t, int32_t) {
     return guarded([] {});
 }
 
-int32_t getLastPrinter(char* out) {
-    return guarded([&] { copyWhole(state().lastPrinterName, out); });
+LUMECK_API int32_t getLastPrinter(char* out) {
+    return textResult(out, [] { return state().lastPrinterName; });
 }
 
-int32_t getLastPrinterEx(char* out, int32_t size, int32_t* needed) {
-    return guarded([&] { copySized(state().lastPrinterName, out, size, needed); });
+LUMECK_API int32_t getLastPrinterEx(char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, [] { return state().lastPrinterName; });
 }
 
-int32_t getPrinterDefault(char* out) {
-    return guarded([&] {
-        required(out, "the text buffer");
-        copyWhole(printerDefault(), out);
-    });
+LUMECK_API int32_t getPrinterDefault(char* out) { return textResult(out, printerDefault); }
+
+LUMECK_API int32_t getPrinterDefaultEx(char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, printerDefault);
 }
 
-int32_t getPrinterDefaultEx(char* out, int32_t size, int32_t* needed) {
-    return guarded([&] {
-        if (size > 0) required(out, "the text buffer");
-        copySized(printerDefault(), out, size, needed);
-    });
+LUMECK_API int32_t getDefaultPrinter(char* out) { return textResult(out, readDefaultPrinter); }
+
+LUMECK_API int32_t getDefaultPrinterEx(char* out, int32_t size, int32_t* needed) {
+    return sizedTextResult(out, size, needed, readDefaultPrinter);
 }
 
-int32_t getDefaultPrinter(char* out) {
-    return guarded([&] { copyWhole(readDefaultPrinter(), out); });
-}
-
-int32_t getDefaultPrinterEx(char* out, int32_t size, int32_t* needed) {
-    return guarded([&] { copySized(readDefaultPrinter(), out, size, needed); });
-}
-
-int32_t setDefaultPrinter(const char* name) {
+LUMECK_API int32_t setDefaultPrinter(const char* name) {
     return guarded([&] {
         const std::string printer = text(name, "the printer name");
         if (printer.empty()) {
@@ -131,7 +108,7 @@ int32_t setDefaultPrinter(const char* name) {
     });
 }
 
-int32_t getPrinterRes(int32_t* dotsPerInch) {
+LUMECK_API int32_t getPrinterRes(int32_t* dotsPerInch) {
     return guarded([&] {
         required(dotsPerInch, "the resolution");
         Printer& printer = libraryPrinter();
@@ -146,3 +123,5 @@ int32_t getPrinterRes(int32_t* dotsPerInch) {
 }
 
 }  // extern "C"
+
+}  // namespace lumeck::library

@@ -85,29 +85,24 @@ bool runFile(const char* path, bool noPreviewMode) {
 
 }  // namespace
 
-}  // namespace lumeck::library
-
-using namespace lumeck;
-using namespace lumeck::library;
-
 extern "C" {
 
-int32_t printFile(const char* path) {
+LUMECK_API int32_t printFile(const char* path) {
     return guarded([&] { runFile(path, false); });
 }
 
-int32_t noPreview(const char* path) {
+LUMECK_API int32_t noPreview(const char* path) {
     return guarded([&] {
         ensureDefaultPrinter(state().context.printer);
         runFile(path, true);
     });
 }
 
-int32_t printPDF(const char* path, int32_t, int32_t) {
+LUMECK_API int32_t printPDF(const char* path, int32_t, int32_t) {
     return guarded([&] { runFile(path, false); });
 }
 
-int32_t printFileStat(const char* path, int32_t* status) {
+LUMECK_API int32_t printFileStat(const char* path, int32_t* status) {
     return guarded([&] {
         required(status, "the status");
         state().printerPrimed = false;
@@ -122,3 +117,5 @@ int32_t printFileStat(const char* path, int32_t* status) {
 }
 
 }  // extern "C"
+
+}  // namespace lumeck::library

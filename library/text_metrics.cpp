@@ -91,8 +91,10 @@ long long wrappedLineCount(const FontMetrics& fm, std::string_view text, int wid
                 if (n < rest.size() && !isBlankOrControl(static_cast<unsigned char>(rest[n]))) {
                     // The cut falls inside a word: back to its last break.
                     std::size_t cut = n;
-                    while (cut > 0 && !isBlankOrControl(static_cast<unsigned char>(rest[cut - 1])) && rest[cut - 1] != '-')
-                        --cut;
+                    auto breaksAfter = [&](std::size_t i) {
+                        return isBlankOrControl(static_cast<unsigned char>(rest[i])) || rest[i] == '-';
+                    };
+                    while (cut > 0 && !breaksAfter(cut - 1)) --cut;
                     if (cut > 0) n = cut;
                 }
                 ++pieces;

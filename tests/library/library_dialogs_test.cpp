@@ -116,7 +116,8 @@ TEST_F(LibraryExportTest, FontDialogConfirmedWritesTheSpecificationAndTheTags) {
     ASSERT_EQ(fontDialogEx(0, text, 16, &needed, &confirmed), LUMECK_OK);
     EXPECT_EQ(confirmed, 1);
     EXPECT_STREQ(text, "short");
-    EXPECT_EQ(needed, std::int32_t(std::strlen("MS Sans Serif,8,U,K\n<FMS Sans Serif><P8></B><U></I><K><FGCOLOR=255,0,0>") + 1));
+    const char* chosen = "MS Sans Serif,8,U,K\n<FMS Sans Serif><P8></B><U></I><K><FGCOLOR=255,0,0>";
+    EXPECT_EQ(needed, std::int32_t(std::strlen(chosen) + 1));
 }
 
 TEST_F(LibraryExportTest, PrinterDialogConfirmedDescribesTheChoice) {

@@ -315,42 +315,33 @@ static void runStatus(void) {
     CHECK(!saidSince(m, "is not found"), "printFileStat showed a box for a missing file");
     CHECK_INT(jobCount(out), 0);
 
-    /* A plain report is printed at the end of the run: 0. */
-    CHECK_INT(printFileStat_(path("plain.txt"), &status), LUMECK_OK);
-    CHECK_INT(status, 0);
-    CHECK_INT(jobCount(out), 1);
+    /* The same file by a path written with "\". */
+    char* backslashed = strdup(path("plain.txt"));
+    for (char* p = backslashed; *p; ++p)
+        if (*p == '/') *p = '\\';
+    struct {
+        const char* report;
+        int32_t status;
+        int jobs; /* the printer's jobs after the run */
+    } runs[] = {
+        {path("plain.txt"), 0, 1},           /* printed at the end of the run */
+        {backslashed, 0, 2},                 /* the same report */
+        {path("preview.txt"), 3, 2},         /* meant for the preview, closed without printing */
+        {path("direct.txt"), 0, 3},          /* printed straight to the printer */
+        {path("unknown-printer.txt"), 1, 3}, /* a PRINTER= naming no printer abandons the run */
+    };
+    for (int i = 0; i < (int)(sizeof runs / sizeof runs[0]); ++i) {
+        status = -7;
+        CHECK_INT(printFileStat_(runs[i].report, &status), LUMECK_OK);
+        CHECK(status == runs[i].status, "%s: status %d, expected %d", runs[i].report, status, runs[i].status);
+        CHECK(jobCount(out) == runs[i].jobs, "%s: %d jobs, expected %d", runs[i].report, jobCount(out),
+              runs[i].jobs);
+    }
+    free(backslashed);
     char* t = ticket(out, 1);
     CHECK(t && strstr(t, "printer=Lumeck Test A4\n") && strstr(t, "pages=2\n"), "ticket of the plain report: %s",
           t ? t : "(none)");
     free(t);
-
-    /* The same file by a path written with "\". */
-    char backslashed[4200];
-    snprintf(backslashed, sizeof backslashed, "%s", path("plain.txt"));
-    for (char* p = backslashed; *p; ++p)
-        if (*p == '/') *p = '\\';
-    status = -7;
-    CHECK_INT(printFileStat_(backslashed, &status), LUMECK_OK);
-    CHECK_INT(status, 0);
-    CHECK_INT(jobCount(out), 2);
-
-    /* Meant for the preview, closed without printing: 3. */
-    status = -7;
-    CHECK_INT(printFileStat_(path("preview.txt"), &status), LUMECK_OK);
-    CHECK_INT(status, 3);
-    CHECK_INT(jobCount(out), 2);
-
-    /* Printed straight to the printer: 0. */
-    status = -7;
-    CHECK_INT(printFileStat_(path("direct.txt"), &status), LUMECK_OK);
-    CHECK_INT(status, 0);
-    CHECK_INT(jobCount(out), 3);
-
-    /* A PRINTER= naming no installed printer abandons the run: 1. */
-    status = -7;
-    CHECK_INT(printFileStat_(path("unknown-printer.txt"), &status), LUMECK_OK);
-    CHECK_INT(status, 1);
-    CHECK_INT(jobCount(out), 3);
 
     /* An error inside the export: E_UNEXPECTED, the status unwritten. */
     CHECK_INT(printFileStat_(path("plain.txt"), NULL), LUMECK_E_UNEXPECTED);
@@ -769,7 +760,8 @@ static void drawCase(const char* drawing, int32_t first, int32_t step, const cha
 
 static void markupExports(void) {
     usePrinters(runPrinters);
-    rtfCase("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs20\\cf1\\b Hi\\par}",
+    rtfCase("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+            "\\f0\\fs20\\cf1\\b Hi\\par}",
             "</B></U></I></K><P10><B><FArial><FGCOLOR=0,0,0>Hi</B>");
     rtfCase("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\fs20 a<b\\\\c>d\\'e9\\u8364?\\u1046?}",
             "</B></U></I></K><P10><FArial><FGCOLOR=0,0,0>a\\<b\\\\c>d\xe9\x80?");
