@@ -39,6 +39,15 @@ struct HostCapabilities {
     bool handsModelessPreviewToViewer = false;
     // Messages of the message file turn "#13" into a line break (the control).
     bool messageLineBreakCodes = false;
+    // The preview holds the printer to the orientation it last applied for
+    // the pages (LastOrientation), whatever else turned the printer since:
+    // it measures the page at that orientation and turns the printer only
+    // for a page that differs from it (the control).
+    bool keepsAppliedOrientation = false;
+    // TITLE= also titles the HTML pages and the PDF, and /HTML stops the
+    // HTML pages (not in the control, where TITLE= reaches only its window
+    // and /HTML does nothing).
+    bool htmlAndPdfTags = true;
 
     static HostCapabilities viewer();
     static HostCapabilities library();
@@ -64,6 +73,8 @@ inline HostCapabilities HostCapabilities::control() {
     h.rendersQuietly = true;
     h.showsPrintDialogs = false;
     h.messageLineBreakCodes = true;
+    h.keepsAppliedOrientation = true;
+    h.htmlAndPdfTags = false;
     return h;
 }
 

@@ -198,6 +198,11 @@ public:
     std::uint8_t LastOrientation = poPortrait;
     DuplexMode Duplex = DuplexMode::None;
     bool CancelRequested = false;
+    // The picture of the report's background (BACK), drawn beneath every
+    // page on the screen, in the thumbnails and in the exports
+    // (drawPageOnBackground, page_background.h); printing leaves it out.
+    // None unless the report draws one.
+    std::shared_ptr<const Metafile> Background;
 
     bool AbortOnCancel = false;
     bool ShowProgress = true;

@@ -5,23 +5,32 @@
 // members under their published names, so a caller drives recording and
 // printing through the widget as through the document. It follows the
 // document's changes as its observer.
+//
+// The shown page is painted from its recording whenever the surface needs
+// it: background (plain or a ramp), drop shadow, the white page frame, the
+// page stretched to the zoom, the margin lines. The arithmetic is in
+// preview_geometry.h. A mouse button held on a page that scrolls drags it
+// along (panning, with the hand cursors of hand_cursors.h).
 #pragma once
 
 #include "page_document.h"
+#include "preview_geometry.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QScrollArea>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+class QPainter;
+
 namespace lumeck {
 
-enum TZoom : std::uint8_t { zZoomToFit, zZoomToHeight, zZoomToWidth, zZoomValue };
-enum TZoomLocation : std::uint8_t { zlTopLeft, zlTopCenter, zlCenter };
 enum TLineSpacing : std::uint8_t { lsHalfSpace, lsSingleSpace, lsSingleAndAHalf, lsDoubleSpace };
 enum TPageBorder : std::uint8_t { pbTop, pbBottom, pbLeft, pbRight };
 using TPageBorders = unsigned;  // bit (1 << TPageBorder) per border
@@ -29,9 +38,14 @@ using TPageBorders = unsigned;  // bit (1 << TPageBorder) per border
 enum class Axis : std::uint8_t { Horizontal, Vertical };
 
 class TPagePrinter;
+class PreviewSurface;
 using TPaintEvent = std::function<void(TPagePrinter& sender, Canvas& canvas, const Rect& r)>;
 using TNotifyEvent = std::function<void(TPagePrinter& sender)>;
 using TLumeckEVent = std::function<void(TPagePrinter& sender, TSensitive& area)>;
+// A wheel notch turned over the widget, with the keys held and the mouse
+// position in the widget; setting handled keeps the widget from scrolling.
+using TMouseWheelUpDownEvent =
+    std::function<void(TPagePrinter& sender, Qt::KeyboardModifiers shift, Point mousePos, bool& handled)>;
 
 // The live controls laid over one area of the shown page.
 struct TOverlay {
@@ -133,28 +147,57 @@ public:
     Color GetColor() const { return color_; }
     void SetColor(Color c);
     unsigned GetZoomPercent() const { return zoomPercent_; }
-    void SetZoomPercent(unsigned value);  // no repaint
+    // Stores the zoom (within MinZoomPercent..MaxZoomPercent) and sets the
+    // scroll ranges; no repaint.
+    void SetZoomPercent(unsigned value);
+    // The zoom at which the page fits the window (its width or its height,
+    // whichever is tighter), its width, its height; each sets ZoomType.
+    // In a window too small for any page the zoom is MinZoomPercent.
+    void ZoomToFit();
+    void ZoomToWidth();
+    void ZoomToHeight();
     int GetPageWidthPx() const { return GetPageExtent(Axis::Horizontal); }
     int GetPageHeightPx() const { return GetPageExtent(Axis::Vertical); }
+    // The physical page on one axis in surface pixels at the zoom.
     int GetPageExtent(Axis axis) const;
+    // Sets both scroll ranges and moves the view to ZoomLocation.
     void UpdateScrollRanges();
     int HorzRange() const { return horzRange_; }
     int VertRange() const { return vertRange_; }
     // Shows page n (the document's page number); EPagePrinter when n is
-    // outside 1..count while pages exist.
-    void SetPageNumber(unsigned n) { document_->SetPageNumber(n); }
+    // outside 1..count while pages exist. Nothing of the widget is painted
+    // while the page changes.
+    void SetPageNumber(unsigned n);
     Point GetPageOrigin() const { return document_->Context().pagePrnt.PageOrigin; }
     unsigned GetShadowOffset() const { return shadowOffset_; }
     void SetShadowOffset(unsigned value);
+    // Each repaints when the value changes.
+    void SetShadowColor(Color value);
+    void SetShowMargins(bool value);
+    void SetGradientBackground(bool value);
     QWidget* Surface() const { return surface_; }
-    // Paints the shown page on the drawing surface.
-    virtual void PaintPreview();
+    // Asks for a repaint of the surface.
+    void Invalidate();
+    // Paints the shown page with painter, whose device is the drawing
+    // surface (or anything of its size): the paint handler of the surface.
+    // exposed is the part that needs painting.
+    virtual void PaintPreview(QPainter& painter, const QRect& exposed);
+    // The memory the painted picture of the shown page holds (the only page
+    // the widget keeps a picture of); 0 when there is none.
+    std::size_t PaintCacheBytes() const;
 
     // The controls over an area of the shown page (made on first use); they
     // go when another page is shown or the pages are cleared.
     TOverlay& Overlay(const TSensitive& area) { return overlays_[&area]; }
     // Hides and frees every overlay control; the areas keep their values.
     void DropOverlays();
+
+    // The background ramp: r filled band by band (rows when vertical, else
+    // columns) from `from` at its first band to `to` at its last; only the
+    // bands that meet `visible` are drawn. Nothing for a rectangle of one
+    // band or less.
+    static void gradientFill(Canvas& canvas, const Rect& r, Color from, Color to, bool vertical,
+                             const Rect& visible);
 
     // ---- the document's state, under the published names ---------------
     TPageList& PageList;
@@ -175,37 +218,99 @@ public:
     bool Painting = false;  // a paint draws the page and places the controls
     TZoom ZoomType = zZoomToFit;
     TZoomLocation ZoomLocation = zlTopLeft;
-    Color ShadowColor = 0x808080;  // the button-shadow colour
-    bool ShowMargins = true;
-    bool GradientBackground = true;
+    Color ShadowColor = 0x808080;  // the button-shadow colour; SetShadowColor repaints
+    bool ShowMargins = true;         // SetShowMargins repaints
+    bool GradientBackground = true;  // SetGradientBackground repaints
     TLineSpacing LineSpacing = lsSingleSpace;
 
+    // Called with the surface's canvas and the page's content rectangle
+    // before the page is drawn there (and for each page a print draws, with
+    // the printer's canvas).
     TPaintEvent OnBeforePaint;
     TNotifyEvent OnAfterPaint;
     TLumeckEVent LumeckEvent;
+    // A click on the page: the left button pressed and released without
+    // dragging.
+    TNotifyEvent OnClick;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    friend class PreviewSurface;
+
     // Following the document.
-    void pagesCleared() override { DropOverlays(); }
+    void pagesCleared() override;
     void shownPageChanged() override;
     void pageLayoutChanged() override;
-    void appearanceChanged() override;
+    void appearanceChanged() override { Invalidate(); }
     void printStarted() override { Busy = true; }
     void printFinished() override;
     void beforePrintPage(Canvas& canvas, const Rect& r) override;
 
     double surfaceDpi(Axis axis) const;
+    // The physical page on one axis in printer dots, with the printer dots
+    // a surface pixel holds.
+    struct PageDots {
+        int dots;
+        double ratio;
+    };
+    PageDots physicalPage(Axis axis) const;
+    // The window's client area as it is without scroll bars, and the extent
+    // of each scroll bar across its axis.
+    Size clientRoom() const;
+    Size scrollBarExtent() const;
+    // Sizes the surface for the scroll ranges and the window.
+    void layoutSurface();
 
-    QWidget* surface_ = nullptr;
+    // Steps of a paint.
+    void matchPrinterOrientation();
+    // Page n over the document's background, stretched into content.
+    void drawPage(QPainter& painter, int n, const Rect& content);
+    // Builds the overlay controls of the shown page's areas that have none
+    // yet and places all of them for the zoom and the scroll position,
+    // relative to the content rectangle, with the focus frame that surrounds
+    // one of them. The controls come with the fill-in fields; until then
+    // no area has any.
+    void placeOverlayControls(const Rect& content);
+    void dropPaintedPage();
+
+    // The surface's mouse.
+    void surfaceMousePress(QMouseEvent* event);
+    void surfaceMouseMove(QMouseEvent* event);
+    void surfaceMouseRelease(QMouseEvent* event);
+    void endPanning();
+
+    QWidget* surface_ = nullptr;  // a PreviewSurface
     std::map<const TSensitive*, TOverlay> overlays_;
     bool ownsDocument_ = false;  // the widget made its document
     unsigned zoomPercent_ = 25;
     unsigned shadowOffset_ = 5;
     Color color_ = 0xFFFFFF;
-    Color surfacePenColor_ = 0;
     int horzRange_ = 0;
     int vertRange_ = 0;
     bool constructing_ = true;
+    // The shown page as last painted, for the paints that follow until the
+    // page, its background, the zoom or the resolution change.
+    struct PaintedPage {
+        const TPrintPage* page = nullptr;
+        const Metafile* background = nullptr;
+        QSize size;
+        qreal pixelRatio = 0;
+        QImage image;
+    };
+    PaintedPage painted_;
+    // A paint that failed says why once, until a paint succeeds again.
+    std::string lastPaintError_;
+    // Set while this widget's panning has the application's cursor.
+    bool panCursorSet_ = false;
+    // Where the left button went down, for telling a click from a drag.
+    QPoint pressPos_;
+    bool clickPending_ = false;
+    int wheelRemainder_ = 0;
 };
 
 }  // namespace lumeck

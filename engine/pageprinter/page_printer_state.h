@@ -65,6 +65,14 @@ struct PagePrntState {
     AxisPair OutputOffset;
     // Top-left corner of the page frame at the last paint.
     Point PageOrigin;
+    // The printer's resolution as the last paint of the preview saw it
+    // (kept from the last paint at which the printer reported one).
+    AxisPair PaintedPrinterResolution;
+    // Panning the preview: on from a mouse button pressed on a page that
+    // scrolls until it is released; the anchor is where it went down, in
+    // coordinates of the drawing surface.
+    bool Panning = false;
+    Point PanAnchor;
     int CanvasPixelsPerInch = 0;
 
     std::string FinishMarker = "<FINISH>";

@@ -2,8 +2,10 @@
 // clean-up.
 #include "interpreter.h"
 
+#include "background.h"
 #include "dispatcher.h"
 #include "fonts.h"
+#include "lines_boxes.h"
 #include "output.h"
 #include "printer_settings.h"
 #include "run_hooks.h"
@@ -337,11 +339,6 @@ std::string Interpreter::readReportLine() {
     return expandLine(ruler.currentLine, context);
 }
 
-void Interpreter::setTagRectCorner() {
-    pens.tagRect.right = position.currentX;
-    pens.tagRect.bottom = position.currentY;
-}
-
 void Interpreter::startLine() {
     if (!partLines.empty()) printJLines(*this);
     if (frame.inFrame) {
@@ -379,7 +376,7 @@ bool Interpreter::runLines() {
         startLine();
 
         while (!restEmpty()) {
-            setTagRectCorner();
+            recordTagRectCorner(*this);
             const std::string_view rest = std::string_view(line).substr(pos);
             const char c = rest[0];
             if (c == FormFeed) {
@@ -399,7 +396,6 @@ bool Interpreter::runLines() {
                     ++pos;
                 }
                 newPage(*this);
-                if (canvas) canvas->setPen(Pen{pens.lineColor, pens.penWidth, pens.penStyle});
                 if (frame.inFrame && frame.autoBreak) continue;
                 if (!partLines.empty()) printJLines(*this);
                 position.currentX = frame.inFrame ? frame.currentFrame.Left + frame.indent : geometry.leftOffset;
@@ -426,7 +422,7 @@ bool Interpreter::runLines() {
                 }
                 printLine(*this, "<", false);
                 ++pos;
-                setTagRectCorner();
+                recordTagRectCorner(*this);
                 continue;
             }
             // A text run.
@@ -455,7 +451,7 @@ bool Interpreter::runLines() {
                 if (after.empty() || after[0] == FormFeed || !keepsCollecting(comingTagName(after)))
                     printJLines(*this);
             }
-            setTagRectCorner();
+            recordTagRectCorner(*this);
         }
     }
     return true;
@@ -580,13 +576,8 @@ void Interpreter::endRun() {
     // The search index file closes; no text is turned any more.
     searchIndex.close();
     text.rotationActive = false;
-    // A background picture still recording.
-    if (background.recording) {
-        closeBackgroundPicture(*this);
-        background.recording = false;
-    }
-    if (background.keptCanvas) canvas = background.keptCanvas;
-    background = BackgroundState{};
+    // A background picture still recording ends; the run's picture goes.
+    freeBackgroundPicture(*this);
     // The files of the search index and of the table ruler are deleted.
     searchIndex.endRun();
     if (!ruler.sideFileName.empty()) deleteExcelSideFile(*this);

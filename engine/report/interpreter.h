@@ -209,7 +209,6 @@ private:
     void endOfRun();
     void startLine();
     std::string readReportLine();
-    void setTagRectCorner();
     int lineStep() const;
     int recordedPageCount() const;
     void exportPendingSegment();
@@ -254,7 +253,5 @@ void printLine(Interpreter& interp, std::string_view text, bool more);
 
 // Lays out and draws the collected alignment runs (partLines).
 void printJLines(Interpreter& interp);
-// Applies TITLE= (the case as written is kept).
-bool applyTitleTag(Interpreter& interp, const std::string& tagText);
 
 }  // namespace lumeck

@@ -5,6 +5,7 @@
 #include "dispatcher.h"
 
 #include "interpreter.h"
+#include "letter_tags.h"
 #include "option_values.h"
 #include "printer_settings.h"
 #include "printer_settings_tables.h"

@@ -2,8 +2,10 @@
 // page, and the closing of the output with the PDF it may leave.
 #include "output.h"
 
+#include "background.h"
 #include "fonts.h"
 #include "interpreter.h"
+#include "lines_boxes.h"
 #include "output_pages.h"
 #include "pageprinter/page_document.h"
 #include "printers/printers.h"
@@ -113,8 +115,10 @@ void newPage(Interpreter& interp) {
     interp.target->switchPage(interp);
     interp.canvas = interp.target->canvas();
     if (interp.html.on) htmlNextPage(interp);
-    // The new page keeps the font; an open table ruler does not carry over.
+    // The new page keeps the font and starts with the run's pen; an open
+    // table ruler does not carry over.
     setCurrentFont(interp, kept);
+    applyRunPen(interp);
     interp.ruler.rulerOpen = false;
     // The position at the top of the new page.
     const int lineHeight = truncDots(double(roundHalfEven(interp.geometry.lineHeight)));

@@ -47,13 +47,10 @@ public:
         if (ownsJob_ && printer_.printing()) printer_.abort();
     }
 
-    void beginDocument(Interpreter& interp) override {
-        title_ = interp.output.windowTitle;
-        startPage(interp);
-    }
+    void beginDocument(Interpreter& interp) override { startPage(interp); }
 
     void switchPage(Interpreter& interp) override {
-        finishPage(true);
+        finishPage(interp, true);
         startPage(interp);
     }
 
@@ -61,7 +58,7 @@ public:
         // What the page holds so far is printed in this job; the rest of the
         // page, drawn with the same state, begins the next one.
         const DrawingState kept = DrawingState::of(*canvas_);
-        finishPage(false);
+        finishPage(interp, false);
         if (ownsJob_ && printer_.printing()) printer_.endDoc();
         ownsJob_ = false;
         startPage(interp);
@@ -75,8 +72,8 @@ public:
         if (page_ && page_->isEmpty() && raw_.empty()) page_.reset();
     }
 
-    void endDocument(Interpreter&) override {
-        finishPage(true);
+    void endDocument(Interpreter& interp) override {
+        finishPage(interp, true);
         if (ownsJob_ && printer_.printing()) printer_.endDoc();
         ownsJob_ = false;
         raw_.clear();
@@ -89,8 +86,13 @@ public:
         ownsJob_ = false;
     }
 
+    // Raw data goes to the printer at once while the job runs; before the
+    // job has begun it waits for the job's first sheet.
     bool sendRaw(std::string_view bytes) override {
-        raw_.emplace_back(bytes);
+        if (ownsJob_ && printer_.printing())
+            passThrough(bytes);
+        else
+            raw_.emplace_back(bytes);
         return true;
     }
 
@@ -125,35 +127,36 @@ private:
     }
 
     // Sends the finished page (a whole page even when nothing is drawn on
-    // it; a part of a page only when it holds something) with the raw data
-    // sent since the last sheet.
-    void finishPage(bool whole) {
+    // it; a part of a page only when it holds something). A job begins with
+    // the run's title and the raw data given before it.
+    void finishPage(Interpreter& interp, bool whole) {
         canvas_.reset();  // completes the page
         std::unique_ptr<Metafile> page = std::move(page_);
         if (!page || !listed_ || (!whole && page->isEmpty())) return;
         Printer& p = printer_;
         if (!ownsJob_) {
-            if (!title_.empty()) p.title = title_;
+            if (!interp.output.windowTitle.empty()) p.title = interp.output.windowTitle;
             p.beginDoc();
             ownsJob_ = true;
+            for (const std::string& data : raw_) passThrough(data);
+            raw_.clear();
         } else {
             p.newPage();
         }
         ++sheets_;
-        constexpr std::size_t maxBlock = 65535;  // what one pass-through block holds
-        for (const std::string& data : raw_)
-            for (std::size_t at = 0; at < data.size(); at += maxBlock)
-                p.passThrough(std::string_view(data).substr(at, maxBlock));
-        raw_.clear();
         page->replay(p.canvas());
     }
 
+    void passThrough(std::string_view data) {
+        constexpr std::size_t maxBlock = 65535;  // what one pass-through block holds
+        for (std::size_t at = 0; at < data.size(); at += maxBlock) printer_.passThrough(data.substr(at, maxBlock));
+    }
+
     Printer& printer_;
-    std::string title_;
     std::unique_ptr<Metafile> page_;
     std::unique_ptr<MetafileCanvas> canvas_;
     bool listed_ = false;
-    std::vector<std::string> raw_;  // raw data waiting for the next sheet
+    std::vector<std::string> raw_;  // raw data waiting for the job's first sheet
     bool ownsJob_ = false;
     int sheets_ = 0;
 };

@@ -330,7 +330,8 @@ TagResult doTagO(Interpreter& interp, const std::string&) {
 
 TagResult doTagEscape(Interpreter& interp, const std::string& tagText) {
     if (!startsStr(interp.tagName(), "ESCAPE=")) return TagResult::NotMine;
-    setEscape(interp, tagText.substr(tagText.find('=') + 1));
+    // The data ends at a further "=", in its case as written.
+    setEscape(interp, getField(2, tagText, '='));
     return TagResult::Accepted;
 }
 

@@ -1,12 +1,14 @@
 // End-of-run steps and tag families of features that are not built yet:
 // the HTML navigator and HTML tags, fax, mail, the silent image export,
-// the Excel side file, the background picture, the PDF and mail tags. The
+// the Excel side file, the PDF and mail tags, pictures and barcodes. The
 // run and the dispatcher call them at their fixed places; their state
 // already lives in the interpreter's groups. Until a feature lands, the
 // definition in unbuilt_features.cpp keeps the run going (it does nothing,
 // or refuses the tag so that it is drawn as text); the feature's own file
 // then takes the definition over.
 #pragma once
+
+#include "dispatcher.h"
 
 #include <string>
 
@@ -16,7 +18,6 @@ class Interpreter;
 
 // ---- end of a run ------------------------------------------------------
 void writeHtmlNavigator(Interpreter& interp);
-void closeBackgroundPicture(Interpreter& interp);  // BACK still recording
 void sendFax(Interpreter& interp);                  // fax mode "I"
 // The one mail routine; its result (0 = sent).
 int sendMail(Interpreter& interp, const std::string& file);
@@ -42,5 +43,11 @@ bool doMailTag(Interpreter& interp, const std::string& tagText);
 bool doPdfTag(Interpreter& interp, const std::string& tagText);
 // XLS-... and XLS tags writing formula lines to the Excel side file.
 void writeExcelFormula(Interpreter& interp, const std::string& tagText);
+
+// ---- tags of later features (rows of handler_table.cpp) --------------------
+// IMAGE... of the I handler and BARCODE... of the B handler: refused until
+// pictures and barcodes land.
+TagResult doTagImage(Interpreter& interp, const std::string& tagText);
+TagResult doTagBarcode(Interpreter& interp, const std::string& tagText);
 
 }  // namespace lumeck

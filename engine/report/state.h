@@ -21,6 +21,7 @@
 namespace lumeck {
 
 class LineReader;
+class Metafile;
 
 // ---- page geometry and position (text runs and fonts) --------------------
 
@@ -151,22 +152,33 @@ struct DeviceSettings {
 
 // ---- pens and shapes -------------------------------------------------------
 
+// The pen every page starts with, the fill colour of shapes, and the
+// rectangles of the line and shape tags.
 struct PenState {
-    Color lineColor = clBlack;
-    int penWidth = 1;
-    PenStyle penStyle = PenStyle::Solid;
+    Color lineColor = clBlack;   // LINECOLOR=
+    int penWidth = 1;            // "|n", "||n"
+    PenStyle penStyle = PenStyle::Solid;  // PEN=
     Color fillColor = clWhite;   // BGCOLOR=
     bool transparent = false;    // TRANSPARENT=
     int rotateAngle = 0;         // ROTATE
+    // The pending rectangle of the line and shape tags: from the FROM
+    // point (the process's fromPoint) to the current point as last recorded.
     Rect tagRect;
+    // The rectangle the last RECT, ELLIPSE or FILLRECT drew in.
     Rect shapeRect;
 };
 
-// BACK: a background picture being recorded.
+// BACK: the run's background picture, drawn beneath every page on the
+// screen and in the exports, and whether drawing goes to it now.
+struct BackgroundRecorder;  // its recording canvas (background.cpp)
 struct BackgroundState {
-    bool recording = false;
-    bool hasPicture = false;
-    Canvas* keptCanvas = nullptr;
+    bool recording = false;                     // the background layer is active
+    std::shared_ptr<Metafile> picture;          // none until the first BACK
+    std::shared_ptr<BackgroundRecorder> recorder;  // open from BACK to /BACK
+    // What BACK put aside and /BACK brings back.
+    Font keptFont;
+    int keptX = 0;
+    int keptY = 0;
 };
 
 // Copies kept by SAVE= for RESTORE=.

@@ -5,6 +5,7 @@
 #include "interpreter.h"
 #include "printer_settings.h"
 #include "run_hooks.h"
+#include "util/strings.h"
 
 namespace lumeck {
 
@@ -17,15 +18,8 @@ void printJLines(Interpreter& interp) {
     for (std::size_t i = 0; i < runs.size(); ++i) printLine(interp, runs[i].Text, i + 1 < runs.size());
 }
 
-bool applyTitleTag(Interpreter& interp, const std::string& tagText) {
-    auto eq = tagText.find('=');
-    interp.output.windowTitle = eq == std::string::npos ? std::string() : tagText.substr(eq + 1);
-    return true;
-}
-
 // ---- end of a run -------------------------------------------------------------
 void writeHtmlNavigator(Interpreter&) {}
-void closeBackgroundPicture(Interpreter&) {}
 void sendFax(Interpreter&) {}
 int sendMail(Interpreter&, const std::string&) { return 0; }
 void runImageExport(Interpreter&) {}
@@ -40,5 +34,13 @@ bool doSendMailTag(Interpreter&, const std::string&) { return false; }
 bool doMailTag(Interpreter&, const std::string&) { return false; }
 bool doPdfTag(Interpreter&, const std::string&) { return false; }
 void writeExcelFormula(Interpreter&, const std::string&) {}
+
+// ---- tags of later features ----------------------------------------------------
+TagResult doTagImage(Interpreter& interp, const std::string&) {
+    return startsStr(interp.tagName(), "IMAGE") ? TagResult::Refused : TagResult::NotMine;
+}
+TagResult doTagBarcode(Interpreter& interp, const std::string&) {
+    return startsStr(interp.tagName(), "BARCODE") ? TagResult::Refused : TagResult::NotMine;
+}
 
 }  // namespace lumeck

@@ -18,6 +18,12 @@
 # it reads, named relative to the folder); GOLDEN_UPDATE=1 with its name
 # writes its expected files.
 #
+# A folder that also holds a file "render" (a resolution in dots per inch)
+# pins the shapes as well: every page of every job is rendered by poppler at
+# that resolution without antialiasing and written one character a dot
+# (expected.render): "#" for the darkest dots, "*" and "+" (down to silver)
+# for lighter ones, "." for white.
+#
 # Each job stands in both files under a line "== job <folder>/<number>", in
 # the order the jobs were written. The work folder's path is written as
 # "<work>" wherever it shows.
@@ -28,9 +34,18 @@ shift
 morvane="$(cd "$build" && pwd)/viewer/Morvane"
 golden="$(cd "$(dirname "${BASH_SOURCE[0]}")/../golden" && pwd)"
 [ -x "$morvane" ] || { echo "no viewer at $morvane" >&2; exit 1; }
-for tool in pdftotext timeout diff; do
+for tool in pdftotext pdftoppm od awk timeout diff; do
   command -v "$tool" > /dev/null || { echo "golden: $tool is missing" >&2; exit 1; }
 done
+
+# Writes a grey map (PGM, as pdftoppm makes it) one character a dot.
+ascii_render() {
+  local file=$1 magic size depth w h
+  { read -r magic; read -r size; read -r depth; } < "$file"
+  read -r w h <<< "$size"
+  tail -c $((w * h)) "$file" | od -An -v -tu1 -w"$w" |
+    awk '{ s = ""; for (i = 1; i <= NF; i++) s = s ($i < 64 ? "#" : $i < 128 ? "*" : $i < 224 ? "+" : "."); print s }'
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -61,23 +76,33 @@ for name in "${names[@]}"; do
     continue
   fi
 
-  : > "$work/$name.ticket"
-  : > "$work/$name.txt"
+  kinds=(ticket txt)
+  [ -f "$src/render" ] && kinds+=(render)
+  for kind in "${kinds[@]}"; do : > "$work/$name.$kind"; done
   while IFS= read -r ticket; do
     job=${ticket%.ticket}
     echo "== job $job" >> "$work/$name.ticket"
     sed "s|$run|<work>|g" "$run/$ticket" >> "$work/$name.ticket"
     echo "== job $job" >> "$work/$name.txt"
     pdftotext -layout "$run/$job.pdf" - >> "$work/$name.txt"
+    if [ -f "$src/render" ]; then
+      rm -rf "$work/pages" && mkdir "$work/pages"
+      pdftoppm -r "$(cat "$src/render")" -gray -aa no -aaVector no "$run/$job.pdf" "$work/pages/page"
+      page=0
+      while IFS= read -r pgm; do
+        page=$((page + 1))
+        echo "== job $job page $page" >> "$work/$name.render"
+        ascii_render "$pgm" >> "$work/$name.render"
+      done < <(find "$work/pages" -name '*.pgm' | sort)
+    fi
   done < <(cd "$run" && find . -name '*.ticket' -printf '%P\n' | sort)
 
   if [ -n "${GOLDEN_UPDATE:-}" ]; then
-    cp "$work/$name.ticket" "$src/expected.ticket"
-    cp "$work/$name.txt" "$src/expected.txt"
+    for kind in "${kinds[@]}"; do cp "$work/$name.$kind" "$src/expected.$kind"; done
     echo "golden: $name: expected files written"
     continue
   fi
-  for kind in ticket txt; do
+  for kind in "${kinds[@]}"; do
     if [ ! -f "$src/expected.$kind" ]; then
       echo "FAIL: $name: no expected.$kind (GOLDEN_UPDATE=1 writes it)" >&2
       failures=$((failures + 1))

@@ -1,0 +1,13 @@
+// Definitions of drawing_hooks.h until the HTML pages take them over: the
+// drawing is not mirrored anywhere.
+#include "drawing_hooks.h"
+
+namespace lumeck {
+
+void htmlLine(Interpreter&, Point, Point) {}
+void htmlBox(Interpreter&, const Rect&, bool) {}
+void htmlRoundRect(Interpreter&, const Rect&, int, int) {}
+void htmlEllipse(Interpreter&, const Rect&) {}
+std::string htmlEncode(std::string_view text) { return std::string(text); }
+
+}  // namespace lumeck
