@@ -5,6 +5,8 @@
  *
  *   test_library_c [LIBRARY [SOURCE_DIR]]
  *
+ * LUMECK_LIBRARY_GROUP=NAME runs one group alone; the group "cups" runs
+ * only so, on the scheduler that library_cups.sh starts.
  * Each group of cases runs in a child process of its own (forked before
  * the library is loaded there), with its own printers, and with its
  * standard error in a file, so that the boxes the library shows (headless,
@@ -887,17 +889,35 @@ static void fileExports(void) {
     CHECK(saidSince(m, "No such file or directory"), "no box about the program that cannot start");
 }
 
+/* A CUPS queue "lumeck-library" whose device address holds a user name and
+ * a password, the default of a private scheduler (library_cups.sh). */
+static void cupsPrinter(void) {
+    unsetenv("LUMECK_PRINTERS");
+    char text[4096];
+    CHECK_INT(getPrinterList_(sizeof text, text), LUMECK_OK);
+    CHECK(strstr(text, "lumeck-library") != NULL, "no queue lumeck-library among %s", text);
+    CHECK_INT(getDefaultPrinter_(text), LUMECK_OK);
+    CHECK(strncmp(text, "lumeck-library,", 15) == 0, "the default printer is %s", text);
+    CHECK(strstr(text, "socket://127.0.0.1:9") != NULL, "no device address in %s", text);
+    CHECK(strstr(text, "secret") == NULL && strstr(text, "someone") == NULL, "credentials in %s", text);
+    CHECK_INT(getPrinter_(text), LUMECK_OK);
+    CHECK(strncmp(text, "lumeck-library,", 15) == 0 && strstr(text, ",PORTRAIT,BIN=") && strstr(text, ",COPIES=1"),
+          "description %s", text);
+    CHECK(strstr(text, "secret") == NULL, "credentials in %s", text);
+}
+
 /* ---- the groups, each in a process of its own ------------------------------------------------ */
 
 struct Group {
     const char* name;
     void (*run)(void);
+    int onRequest; /* run only when LUMECK_LIBRARY_GROUP names it */
 };
 
 static const struct Group groups[] = {
-    {"exports", exportsOnly},     {"runs", runStatus},         {"modeless", modelessPreview},
-    {"printers", printerExports}, {"no-printers", noPrinters}, {"metrics", textMetrics},
-    {"markup", markupExports},    {"files", fileExports},
+    {"exports", exportsOnly, 0},   {"runs", runStatus, 0},          {"modeless", modelessPreview, 0},
+    {"printers", printerExports, 0}, {"no-printers", noPrinters, 0}, {"metrics", textMetrics, 0},
+    {"markup", markupExports, 0},  {"files", fileExports, 0},       {"cups", cupsPrinter, 1},
 };
 
 static void makeScratch(const char* name) {
@@ -979,7 +999,8 @@ int main(int argc, char** argv) {
     int totalPassed = 0, totalFailed = 0;
     const char* only = getenv("LUMECK_LIBRARY_GROUP");
     for (size_t i = 0; i < sizeof groups / sizeof groups[0]; ++i)
-        if (!only || strcmp(only, groups[i].name) == 0) runGroup(&groups[i], &totalPassed, &totalFailed);
+        if (only ? strcmp(only, groups[i].name) == 0 : !groups[i].onRequest)
+            runGroup(&groups[i], &totalPassed, &totalFailed);
     printf("%d passed, %d failed\n", totalPassed, totalFailed);
     return totalFailed == 0 ? 0 : 1;
 }
