@@ -252,6 +252,8 @@ public:
         rows.push_back(directLong);
         rows.push_back(ours({"record and print, three fonts with tags", report("tagged", taggedReport(pages_, "")),
                              pages_}));
+        rows.push_back(ours({"record, justified paragraphs in a frame",
+                             report("justified", justifiedReport(pages_, "<PRINT=NO>")), pages_, 0, false}));
 
         printTable(log, rows, reference);
         log << "\n";

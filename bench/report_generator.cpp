@@ -135,4 +135,35 @@ std::string taggedReport(int pages, const std::string& options) {
     return out;
 }
 
+std::string justifiedReport(int pages, const std::string& options) {
+    // A frame of 70 columns and 63 lines; the first 40 lines of each page's
+    // text, joined, fill about 46 of its lines. One report line is one
+    // paragraph: the layout collects its 150 or so runs and lays them out
+    // line by line.
+    constexpr int paragraphLines = 40;
+    std::string out = options + "<AT=0.5,0.5><#COL><AT=11,7.5><FRAME#COL>";
+    out.reserve(std::size_t(pages) * paragraphLines * (charactersPerLine + 10));
+    int word = 0;
+    forEachPlainLine(pages, [&](int page, int line, const std::string& text) {
+        if (line > paragraphLines) return;
+        if (line == 1) {
+            if (page > 1) out += "\n\f";
+            out += "<USE#COL><JUST>";
+        } else {
+            out += ' ';
+        }
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            const std::size_t end = std::min(text.find(' ', pos), text.size());
+            const bool bold = word++ % 5 == 0;
+            if (bold) out += "<B>";
+            out.append(text, pos, end - pos);
+            if (bold) out += "</B>";
+            if (end < text.size()) out += ' ';
+            pos = end + 1;
+        }
+    });
+    return out + "\n";
+}
+
 }  // namespace lumeck::bench

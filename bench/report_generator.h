@@ -3,7 +3,8 @@
 // numbers separated by spaces), form feeds between the pages; enscript
 // reads the same text. The style-change report sets the same words with a style,
 // colour or size tag around each one; the tagged report has lines in three
-// fonts with a few tags each.
+// fonts with a few tags each; the justified report pours each page's words
+// as one paragraph into a frame, justified, with every fifth word bold.
 #pragma once
 
 #include <string>
@@ -22,5 +23,6 @@ std::string plainText(int pages);
 std::string plainReport(int pages, const std::string& options);
 std::string styleChangeReport(int pages, const std::string& options);
 std::string taggedReport(int pages, const std::string& options);
+std::string justifiedReport(int pages, const std::string& options);
 
 }  // namespace lumeck::bench

@@ -6,10 +6,11 @@
 // A few tags never reach their chain because an option keyword takes them
 // first: BIN= (B), TITLE= (T), PAGES= and the PDF tags (P), the MAIL tags
 // (M), LANG (L), FORMAT=, FONTS= and FONT= (F).
-#include "alignment_frame_tags.h"
+#include "alignment.h"
 #include "background.h"
 #include "dispatcher.h"
 #include "fonts.h"
+#include "frames.h"
 #include "interpreter.h"
 #include "letter_tags.h"
 #include "lines_boxes.h"
@@ -105,9 +106,8 @@ const std::vector<HandlerRow>& handlerTable() {
         {'/', 20, &doTagCloseBack, "/BACK...: the background picture is complete"},
         {'/', 30, &doTagCloseAlignment, "/C..., /J..., /R...: the alignment ends"},
         {'/', 40, &doTagCloseHtml, "/HTML (other /H consumed)"},
-        {'/', 50, &doTagCloseIndent, "/INDENT"},
+        {'/', 50, &doTagCloseFrame, "/INDENT; /USE...: the text leaves the frame"},
         {'/', 60, &doTagCloseProgress, "/PROGRESS (other /P consumed)"},
-        {'/', 70, &doTagCloseUse, "/USE...: the text leaves the frame"},
     };
     return rows;
 }

@@ -9,15 +9,6 @@
 
 namespace lumeck {
 
-// ---- alignment --------------------------------------------------------------
-void printJLines(Interpreter& interp) {
-    // Without the alignment layout the collected runs are drawn one after
-    // the other.
-    auto runs = std::move(interp.partLines);
-    interp.partLines.clear();
-    for (std::size_t i = 0; i < runs.size(); ++i) printLine(interp, runs[i].Text, i + 1 < runs.size());
-}
-
 // ---- end of a run -------------------------------------------------------------
 void writeHtmlNavigator(Interpreter&) {}
 void sendFax(Interpreter&) {}
