@@ -8,6 +8,7 @@
 // (M), LANG (L), FORMAT=, FONTS= and FONT= (F).
 #include "alignment.h"
 #include "background.h"
+#include "barcodes.h"
 #include "dispatcher.h"
 #include "fonts.h"
 #include "frames.h"
@@ -37,7 +38,7 @@ const std::vector<HandlerRow>& handlerTable() {
         {'B', 10, &doTagBold, "B: bold"},
         {'B', 20, &doTagBgColor, "BGCOLOR=colour: the fill colour of shapes"},
         {'B', 30, &doTagBack, "BACK...: drawing goes to the background picture"},
-        {'B', 50, &doTagBarcode, "BARCODE..."},
+        {'B', 50, &doTagBarcode, "BARCODE...: a barcode in the tag rectangle"},
 
         {'C', 10, &doTagCpi, "CPI=n, CPIn"},
         {'C', 20, &doTagCenter, "CENTER..., CENTER#NAME"},

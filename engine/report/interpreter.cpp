@@ -240,6 +240,7 @@ void Interpreter::resetInterpreter() {
     output = OutputMode{};
     device = DeviceSettings{};
     pens = PenState{};
+    if (!ctx.host.formOutlivesRuns) barcodes = BarcodeComponents{};
     background = BackgroundState{};
     saved = SavedState{};
     pdf = PdfSettings{};

@@ -144,6 +144,7 @@ public:
     OutputMode output;
     DeviceSettings device;
     PenState pens;
+    BarcodeComponents barcodes;
     BackgroundState background;
     SavedState saved;
     PdfSettings pdf;

@@ -8,6 +8,8 @@
 // else they need.
 #pragma once
 
+#include "barcode_linear.h"
+#include "barcode_matrix.h"
 #include "pageprinter/page_printer_state.h"
 #include "platform/canvas.h"
 #include "platform/geometry.h"
@@ -181,6 +183,16 @@ struct PenState {
     Rect tagRect;
     // The rectangle the last RECT, ELLIPSE or FILLRECT drew in.
     Rect shapeRect;
+};
+
+// ---- barcodes --------------------------------------------------------------
+
+// The barcode components of the run's form: what a BARCODE tag does not
+// give stays as the last one left it. The form is made for every run, or
+// lives with the control (HostCapabilities::formOutlivesRuns).
+struct BarcodeComponents {
+    LinearBarcodeSettings linear;
+    MatrixBarcodeSettings matrix;
 };
 
 // BACK: the run's background picture, drawn beneath every page on the

@@ -30,8 +30,9 @@ void writeExcelFormula(Interpreter&, const std::string&) {}
 TagResult doTagImage(Interpreter& interp, const std::string&) {
     return startsStr(interp.tagName(), "IMAGE") ? TagResult::Refused : TagResult::NotMine;
 }
-TagResult doTagBarcode(Interpreter& interp, const std::string&) {
-    return startsStr(interp.tagName(), "BARCODE") ? TagResult::Refused : TagResult::NotMine;
-}
+
+// ---- HTML elements of barcodes -----------------------------------------------
+void htmlLinearBarcode(Interpreter&, const Rect&, const std::string&) {}
+void htmlBarcode2D(Interpreter&, const Rect&, const std::string&) {}
 
 }  // namespace lumeck
