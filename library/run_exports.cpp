@@ -1,6 +1,6 @@
 // The exports that run a report: printFile, noPreview, printPDF and
 // printFileStat. Each run has an interpreter (the run's form) of its own on
-// the library's engine context, recording on a document without a widget;
+// the library's engine context, with the progress and the preview windows;
 // the run itself reports its problems through its boxes and the status
 // values, never through the result.
 #include "library_frame.h"
@@ -9,6 +9,7 @@
 #include "pageprinter/page_document.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
+#include "preview/preview_window.h"
 #include "preview/progress_window.h"
 #include "printers/printers.h"
 #include "report/interpreter.h"
@@ -54,6 +55,7 @@ RunOutcome runReport(const std::string& path, bool noPreviewMode) {
     interp.viewerMode = false;
     interp.noPreviewMode = noPreviewMode;
     interp.progressFactory = makeRenderProgress;
+    interp.showPreview = showPreviewWindow;  // modal; without a display the run goes on as if it was closed
     struct KeepLastPrinter {
         Interpreter& interp;
         ~KeepLastPrinter() { state().lastPrinterName = interp.lastPrinterName; }

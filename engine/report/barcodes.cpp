@@ -1,6 +1,8 @@
 // The BARCODE tag: its fields, its rectangle and its three kinds of symbol.
 #include "barcodes.h"
 
+#include "lines_boxes.h"
+
 #include "barcode_linear.h"
 #include "barcode_matrix.h"
 #include "fonts.h"
@@ -67,28 +69,6 @@ struct Field {
     }
     char first() const { return upper.empty() ? '\0' : upper[0]; }
 };
-
-// The rectangle of the tag, as the line and shape tags take it: from the
-// named position after "#" (-1, -1 for an unknown name), or from the FROM
-// point with the current point recorded as the far corner of the tag
-// rectangle; normalised.
-Rect barcodeRect(Interpreter& interp, const std::string& firstField) {
-    const Point to{interp.position.currentX, interp.position.currentY};
-    Point from;
-    if (const std::size_t hash = firstField.find('#'); hash != std::string::npos) {
-        from = {-1, -1};
-        if (const std::string* entry = interp.namedPositions.find("#" + asciiUpper(firstField.substr(hash + 1, 256))))
-            from = {truncDots(toFloat(getField(1, *entry, ','))), truncDots(toFloat(getField(2, *entry, ',')))};
-    } else {
-        Rect& pending = interp.pens.tagRect;
-        pending.right = to.x;
-        pending.bottom = to.y;
-        pending.left = interp.ctx.process.fromPoint.x;
-        pending.top = interp.ctx.process.fromPoint.y;
-        from = {pending.left, pending.top};
-    }
-    return {std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y)};
-}
 
 // A whole number of a field, or none; a value that is no whole number is
 // told in a notice and the field is left out (the run goes on).
@@ -272,7 +252,7 @@ void drawBarcode(Interpreter& interp, const std::string& tagText) {
     std::vector<Field> fields;
     for (std::size_t i = 0; i < written.size(); ++i) fields.push_back({written[i], upperFields[i]});
 
-    const Rect rect = barcodeRect(interp, fields.front().upper);
+    const Rect rect = getTagRect(interp, fields.front().upper);
     std::string symbology;
     for (std::size_t i = 1; i < fields.size(); ++i)
         if (fields[i].first() == 'T') {

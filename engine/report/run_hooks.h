@@ -30,7 +30,9 @@ void unloadMailLibrary(Interpreter& interp);
 // Prints every recorded page at the end of the run (window wanted, no
 // preview).
 void printRecordedPages(Interpreter& interp);
-// Prepares the preview window's thumbnails.
+// Prepares the preview window before it is shown (preview_thumbnails.cpp):
+// the page printer that shows the pages, and whether its thumbnail list
+// shows.
 void createThumbnail(Interpreter& interp);
 
 // ---- option keywords of later features ---------------------------------

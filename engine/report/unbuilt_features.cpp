@@ -17,7 +17,6 @@ void runImageExport(Interpreter&) {}
 void closeExcelSideFile(Interpreter&) {}
 void deleteExcelSideFile(Interpreter& interp) { interp.ruler.sideFileName.clear(); }
 void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = false; }
-void createThumbnail(Interpreter&) {}
 
 // ---- option keywords of later features -------------------------------------------
 bool doHtmlTag(Interpreter&, const std::string&) { return true; }

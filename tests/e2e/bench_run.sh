@@ -40,6 +40,10 @@ grep -F "(default)" <<< "$table" | grep -Eq "(PASS|MISS) ratio<=0.125, (PASS|MIS
 row "direct"
 row "direct, 4 x the pages" "flat"
 row "record and print, three fonts with tags"
+row "preview of 100 pages, first page"
+row "preview of 100 pages, page change"
+row "preview of 10000 pages, first page" "open<=2x100 pages\+0.1s, (PASS|MISS) no page copies"
+row "preview of 10000 pages, page change"
 
 # Without enscript, ps2pdf and GNU time in PATH the competitor cannot run.
 table=$(timeout 240 env PATH=/nonexistent "$bench" 2 2>&1)

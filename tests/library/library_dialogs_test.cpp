@@ -1,11 +1,13 @@
-// What the C program cannot reach: the exports' dialogs answered by a
-// person (a modal handler plays the part), the clipboard holding a picture,
-// and the printer description of paper numbers no virtual printer reports.
+// What the C program cannot reach: the exports' dialogs and the run's
+// preview window answered by a person (a modal handler plays the part), the
+// clipboard holding a picture, and the printer description of paper
+// numbers no virtual printer reports.
 #include "font_dialog.h"
 #include "lumeck.h"
 #include "printer_description.h"
 
 #include "platform/dialogs.h"
+#include "preview/preview_window.h"
 #include "printers/virtual_printers.h"
 #include "report/printer_settings_dialogs.h"
 #include "support/scratch_folder.h"
@@ -134,6 +136,40 @@ TEST_F(LibraryExportTest, PrinterDialogConfirmedDescribesTheChoice) {
     EXPECT_STREQ(text, "Laser,A4,2100,2970,LANDSCAPE,BIN=LOWER,COPIES=1");
     ASSERT_EQ(getPrinter(text), LUMECK_OK);
     EXPECT_STREQ(text, "Laser,A4,2100,2970,LANDSCAPE,BIN=LOWER,COPIES=1");
+}
+
+TEST_F(LibraryExportTest, ThePreviewWindowOfARunGivesThePrintStatus) {
+    const std::string report = write("preview.txt", "<PREVIEW>Hello\fPage 2");
+    auto jobs = [&] {
+        std::error_code ec;
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder_ / "laser", ec))
+            n += e.path().extension() == ".ticket";
+        return n;
+    };
+    struct Case {
+        bool print;
+        std::int32_t status;
+        int jobs;
+    };
+    for (const Case& c : {Case{false, 3, 0}, Case{true, 0, 1}}) {
+        bool shown = false;
+        ScopedModalWindowHandler person([&](QWidget& window) {
+            auto& preview = dynamic_cast<TForm2&>(window);
+            shown = true;
+            if (c.print) preview.printButtonClick();
+            preview.bExitClick();
+        });
+        std::int32_t status = -7;
+        ASSERT_EQ(printFileStat(report.c_str(), &status), LUMECK_OK);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(status, c.status) << (c.print ? "printed" : "closed");
+        EXPECT_EQ(jobs(), c.jobs);
+    }
+    // noPreview shows no window and prints.
+    ScopedModalWindowHandler nobody([](QWidget&) { ADD_FAILURE() << "a window was shown"; });
+    ASSERT_EQ(noPreview(report.c_str()), LUMECK_OK);
+    EXPECT_EQ(jobs(), 2);
 }
 
 TEST_F(LibraryExportTest, ThePictureOnTheClipboardIsSavedAsABitmap) {
