@@ -5,6 +5,7 @@
 #include "font_dialog.h"
 #include "lumeck.h"
 #include "printer_description.h"
+#include "run_status.h"
 
 #include "platform/dialogs.h"
 #include "preview/preview_window.h"
@@ -48,6 +49,25 @@ TEST(PrinterDescription, PaperNumbersBinsAndOrientation) {
         mode.defaultSource = std::int16_t(c.bin);
         EXPECT_EQ(describeDeviceMode("P", mode, 3), c.expected);
     }
+}
+
+// The mail parts of a run are added to whichever status the run came to;
+// an abandoned run outranks a missing printer, which outranks the preview.
+TEST(RunStatus, OrderOfTheConditionsAndTheMailParts) {
+    struct Case {
+        RunOutcome outcome;
+        int expected;
+    } cases[] = {
+        {{false, false, true, 0, 0, false}, 0},          // shown and printed in full
+        {{false, false, true, 3, 0, false}, 3},          // shown and closed
+        {{false, false, true, 0, 1000, false}, 1000},    // mailed, then printed in full
+        {{false, false, false, 3, 0, false}, 0},         // not meant for the preview
+        {{false, true, true, 3, 0, false}, 4},           // no printer
+        {{true, true, true, 3, 0, false}, 1},            // abandoned
+        {{true, false, false, 2, 2000, true}, 1002001},  // abandoned, mail result 2, mail button
+        {{false, false, true, 2, 0, true}, 1000002},     // some pages, closed by the mail button
+    };
+    for (const Case& c : cases) EXPECT_EQ(composeRunStatus(c.outcome), c.expected);
 }
 
 // The library's exports on virtual printers of a scratch folder.
