@@ -158,6 +158,23 @@ TEST_F(PreviewSensitiveAreas, TypedValuesStayAcrossPageMovesAndArePrintedAndSave
     EXPECT_EQ(read("report.lkf"), "1\tCITY\tK\xf6ln\r\n2\tNOTE\ta,b\x01" "c\r\n");
 }
 
+TEST_F(PreviewSensitiveAreas, TheFieldsFollowTheWindowsZoom) {
+    EXPECT_TRUE(preview(formReport, [&](TForm2& w) {
+        // The field of 2 by 0.3 inches on the screen of the window.
+        const double dpi = w.Preview->logicalDpiX();
+        for (int zooms = 0; zooms < 2; ++zooms) {
+            QWidget* city = overlay(w, 1);
+            ASSERT_NE(city, nullptr);
+            const double zoom = w.Preview->GetZoomPercent() / 100.0;
+            SCOPED_TRACE(zoom);
+            EXPECT_NEAR(city->width(), 2 * dpi * zoom, 1.0);
+            EXPECT_NEAR(city->height(), 0.3 * dpi * zoom, 1.0);
+            click(w, w.zPlus);
+            settle(w);
+        }
+    }));
+}
+
 TEST_F(PreviewSensitiveAreas, ReadOnlyFieldsShowTheReportsValuesAndKeepThem) {
     EXPECT_TRUE(preview(std::string("<READONLY>") + formReport, [&](TForm2& w) {
         auto* city = qobject_cast<QLineEdit*>(overlay(w, 1));
