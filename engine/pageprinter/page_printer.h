@@ -11,8 +11,9 @@
 // page stretched to the zoom, the margin lines, and the controls laid over
 // the page's sensitive areas (overlay_controls.cpp: an edit or memo for a
 // fill-in field, a push button, a link label), placed for the zoom at each
-// paint. The arithmetic is in preview_geometry.h. A mouse button held on a page that scrolls drags it
-// along (panning, with the hand cursors of hand_cursors.h).
+// paint. The arithmetic is in preview_geometry.h. A mouse button held on a
+// page that scrolls drags it along (panning, with the hand cursors of
+// hand_cursors.h).
 #pragma once
 
 #include "page_document.h"
