@@ -4,6 +4,7 @@
 // picture drawn on many pages kept once: on the recorded pages, on the
 // screen and in a printed PDF.
 #include "drawing_fixture.h"
+#include "output_fixture.h"
 
 #include "report/images.h"
 
@@ -82,6 +83,7 @@ TEST_F(ImageTest, AtTheCurrentPointThePictureHasTheSizeItsFileStores) {
     picture("bmp300.bmp", markedPicture(30, 60), 300);  // 60 x 120, spans 29 x 59
     picture("jpeg150.jpg", markedPicture(40, 20), 150); // 160 x 80, spans 39 x 19
     picture("png.png", markedPicture(96, 48), 300);     // no resolution read: 96
+    picture("tiff.tif", markedPicture(96, 48), 300);
     const struct {
         const char* tag;
         Rect rect;
@@ -90,6 +92,7 @@ TEST_F(ImageTest, AtTheCurrentPointThePictureHasTheSizeItsFileStores) {
         {"IMAGE=bmp300.bmp", {100, 200, 158, 320}},
         {"image=jpeg150.jpg", {100, 200, 260, 277}},
         {"IMAGE=png.png", {100, 200, 700, 496}},
+        {"IMAGE=tiff.tif", {100, 200, 700, 496}},
         // Without "=" the whole rest names the file.
         {"IMAGEbmp96.bmp", {100, 200, 700, 496}},
     };
@@ -228,16 +231,18 @@ TEST_F(ImageTest, TheKeyColourIsLeftOutOnTheScreen) {
     EXPECT_EQ(screen.pixel(900, 300), qRgb(128, 128, 128));  // the stripe beyond the picture
 }
 
-// The page printed on the test printer (the run without a preview prints
-// its recorded pages): the job's PDF.
+// The report printed on the test printer, from its recorded pages (the run
+// without a preview prints them at its end) or directly (PRINT=DIRECT): the
+// PDF of the job.
 class PrintedImageTest : public ImageTest {
 protected:
+    static constexpr const char* ways[] = {"", "<PRINT=DIRECT>"};
     std::string print(const std::string& report) {
         interp.targetFactory = nullptr;
         run(report);
-        const std::string pdf = folder + "/out/0001.pdf";
-        EXPECT_TRUE(std::filesystem::exists(pdf));
-        return pdf;
+        const auto jobs = jobsIn(folder + "/out");
+        EXPECT_FALSE(jobs.empty());
+        return jobs.empty() ? std::string() : jobs.back().pdf;
     }
 };
 
@@ -251,38 +256,44 @@ std::string runTool(const QString& program, const QStringList& args) {
 
 TEST_F(PrintedImageTest, TheKeyColourIsLeftOutInThePrintedPdf) {
     picture("key.bmp", blackOnWhite(), 100);
-    const std::string pdf = print(keyedOverStripe);
-    // Rendered at 100 dots per inch: the picture is 100 x 100 dots.
-    runTool("pdftoppm", {"-r", "100", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(pdf),
-                         QString::fromStdString(folder + "/page")});
-    const QImage page(QString::fromStdString(folder + "/page.ppm"));
-    ASSERT_FALSE(page.isNull());
-    EXPECT_EQ(page.pixel(15, 50), qRgb(128, 128, 128));
-    EXPECT_EQ(page.pixel(75, 50), qRgb(0, 0, 0));
+    for (const std::string way : ways) {
+        const std::string pdf = print(way + keyedOverStripe);
+        // Rendered at 100 dots per inch: the picture is 100 x 100 dots.
+        std::filesystem::remove(folder + "/page.ppm");
+        runTool("pdftoppm", {"-r", "100", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(pdf),
+                             QString::fromStdString(folder + "/page")});
+        const QImage page(QString::fromStdString(folder + "/page.ppm"));
+        ASSERT_FALSE(page.isNull()) << way;
+        EXPECT_EQ(page.pixel(15, 50), qRgb(128, 128, 128)) << way;
+        EXPECT_EQ(page.pixel(75, 50), qRgb(0, 0, 0)) << way;
+    }
 }
 
 TEST_F(PrintedImageTest, APictureOnManyPagesIsOneImageOfThePdf) {
     picture("logo.png", markedPicture(64, 32));
-    const std::string pdf = print("<IMAGE=logo.png>one\f<IMAGE=logo.png>two\f<IMAGE=logo.png><IMAGE=logo.png>");
-    // pdfimages -list: two header lines, then a line per image drawn, each
-    // naming its object.
-    const std::string list = runTool("pdfimages", {"-list", QString::fromStdString(pdf)});
-    std::istringstream lines(list);
-    std::string line;
-    std::set<std::string> objects;
-    int drawnImages = 0;
-    for (int n = 0; std::getline(lines, line); ++n) {
-        if (n < 2 || line.empty()) continue;
-        std::istringstream fields(line);
-        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
-        ASSERT_GE(f.size(), 12u) << line;
-        EXPECT_EQ(f[3], "64");
-        EXPECT_EQ(f[4], "32");
-        objects.insert(f[10]);
-        ++drawnImages;
+    for (const std::string way : ways) {
+        const std::string pdf =
+            print(way + "<IMAGE=logo.png>one\f<IMAGE=logo.png>two\f<IMAGE=logo.png><IMAGE=logo.png>");
+        // pdfimages -list: two header lines, then a line per image drawn,
+        // each naming its object.
+        const std::string list = runTool("pdfimages", {"-list", QString::fromStdString(pdf)});
+        std::istringstream lines(list);
+        std::string line;
+        std::set<std::string> objects;
+        int drawnImages = 0;
+        for (int n = 0; std::getline(lines, line); ++n) {
+            if (n < 2 || line.empty()) continue;
+            std::istringstream fields(line);
+            std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+            ASSERT_GE(f.size(), 12u) << line;
+            EXPECT_EQ(f[3], "64");
+            EXPECT_EQ(f[4], "32");
+            objects.insert(f[10]);
+            ++drawnImages;
+        }
+        EXPECT_EQ(drawnImages, 4) << way;
+        EXPECT_EQ(objects.size(), 1u) << way << list;
     }
-    EXPECT_EQ(drawnImages, 4);
-    EXPECT_EQ(objects.size(), 1u) << list;
 }
 
 TEST_F(ImageTest, APictureOnManyPagesIsReadOnceAndDrawnAsOnePicture) {
