@@ -76,26 +76,30 @@ QImage withoutAlpha(const QImage& image) {
 
 QString localPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
+bool tooLarge(const std::string& path, QSize size) {
+    if ((long long)size.width() * size.height() <= maxPicturePixels) return false;
+    showNotice(Interpreter::interpreterCaption(),
+               "IMAGE: " + path + " is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                   " pixels, more than the " + std::to_string(maxPicturePixels) +
+                   " pixels a picture may have; it is not drawn");
+    return true;
+}
+
 // The picture of a file as Qt's readers give it; null when no reader knows
 // the format, the file is broken or it is too large to be read (told in a
 // notice; the run goes on).
 QImage readPicture(const std::string& path) {
     QImageReader reader(localPath(path));
-    const QSize size = reader.size();
-    if (size.isValid() && (long long)size.width() * size.height() > maxPicturePixels) {
-        showNotice(Interpreter::interpreterCaption(),
-                   "IMAGE: " + path + " is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-                       " pixels, more than the " + std::to_string(maxPicturePixels) +
-                       " pixels a picture may have; it is not drawn");
-        return {};
-    }
+    // The size from the header, where the format tells it, is checked
+    // before any pixel is decoded.
+    if (const QSize size = reader.size(); size.isValid() && tooLarge(path, size)) return {};
     QImage image = reader.read();
     if (image.isNull()) {
         showNotice(Interpreter::interpreterCaption(),
                    "IMAGE: " + path + " cannot be read (" + reader.errorString().toStdString() + "); it is not drawn");
         return {};
     }
-    if ((long long)image.width() * image.height() > maxPicturePixels) return {};
+    if (tooLarge(path, image.size())) return {};
     return withoutAlpha(image);
 }
 
@@ -116,20 +120,25 @@ void keep(PictureStore& store, const std::string& key, const StoredPicture& entr
 }
 
 // The whole picture of the file turned by angle degrees, from the store or
-// read now; none when it cannot be read.
+// read now; none when it cannot be read. A file that cannot be read is kept
+// as such, so that it is tried (and told) once, not on every page.
 std::optional<StoredPicture> wholePicture(Interpreter& interp, const std::string& path, int angle) {
     const std::string key = fileKey(path, angle);
-    if (auto it = interp.pictures.entries.find(key); it != interp.pictures.entries.end()) return it->second;
+    if (auto it = interp.pictures.entries.find(key); it != interp.pictures.entries.end()) {
+        if (!it->second.picture.image) return std::nullopt;
+        return it->second;
+    }
     QImage image = readPicture(path);
-    if (image.isNull()) return std::nullopt;
-    if (angle % 360 != 0) {
+    if (!image.isNull() && angle % 360 != 0) {
         image = rotateImage(image, angle);
-        if (image.isNull()) {
+        if (image.isNull())
             showNotice(Interpreter::interpreterCaption(),
                        "IMAGE: " + path + " turned by " + std::to_string(angle) +
                            " degrees would be larger than a picture may be; it is not drawn");
-            return std::nullopt;
-        }
+    }
+    if (image.isNull()) {
+        keep(interp.pictures, key, StoredPicture{});
+        return std::nullopt;
     }
     StoredPicture entry;
     entry.width = image.width();

@@ -434,10 +434,12 @@ TEST_F(ImageTest, APictureThatCannotBeReadIsLeftOutWithANotice) {
     write("large.gif", std::string(reinterpret_cast<const char*>(gif), sizeof gif));
     for (const char* name : {"cut.jpg", "noise.png", "empty.bmp", "unknown.xyz", "huge.bmp", "large.bmp", "large.gif"}) {
         messages.clear();
-        run(std::string("before<IMAGE=") + name + ">after");
+        run(std::string("before<IMAGE=") + name + ">after\f<IMAGE=" + name + ">");
         EXPECT_TRUE(drawn().empty()) << name;
         EXPECT_EQ(pages->textOf(1), "beforeafter") << name;
-        EXPECT_TRUE(messages.sawNotice(name)) << name;
+        // Told once, not for every page that names it.
+        ASSERT_EQ(messages.notices().size(), 1u) << name;
+        EXPECT_NE(messages.notices()[0].text.find(name), std::string::npos) << name;
         EXPECT_TRUE(messages.messages().empty()) << name;
     }
     EXPECT_TRUE(messages.sawNotice("large.gif is 65535 x 65535 pixels"));
