@@ -152,8 +152,8 @@ std::optional<StoredPicture> wholePicture(Interpreter& interp, const std::string
     return entry;
 }
 
-// The part of a stored picture from (left, top), width x height pixels;
-// outside the picture it is black, as a copy from beyond a bitmap's edge.
+// The part of a stored picture from (left, top), width x height pixels,
+// all of it inside the picture.
 Picture pictureCut(Interpreter& interp, const std::string& path, int angle, const StoredPicture& whole, int left,
                    int top, int width, int height) {
     if (left == 0 && top == 0 && width == whole.width && height == whole.height) return whole.picture;
@@ -303,6 +303,9 @@ void drawImage(Interpreter& interp, const std::string& text) {
     // excluded, as the spans count) is drawn without the key colour; else
     // the whole picture is stretched into the destination.
     if (interp.pens.transparent) {
+        // A source area that begins before the picture has nothing to copy
+        // there; it is not drawn (nor made as large as it asks).
+        if (source.left < 0 || source.top < 0) return;
         const Picture cut = pictureCut(interp, path, angle, *whole, source.left, source.top,
                                        source.right - source.left, source.bottom - source.top);
         interp.canvas->drawPicture(*dest, cut, whole->key);

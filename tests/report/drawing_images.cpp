@@ -189,6 +189,11 @@ TEST_F(ImageTest, TransparencyCutsTheSourceRectangleAndKeysTheBottomLeftColour) 
         ASSERT_EQ(pictures.size(), 1u) << tag;
         EXPECT_EQ(pictures[0].image.size(), QSize(199, 99)) << tag;
     }
+    // A source area that begins before the picture is not drawn.
+    for (const char* tag : {"IMAGE(-1,0,99,49)=q.bmp", "IMAGE(0,-2000000000,99,49)=q.bmp"}) {
+        run(std::string("<TRANSPARENT=TRUE><") + tag + ">");
+        EXPECT_TRUE(drawn().empty()) << tag;
+    }
     // Without ")" the rectangle ends at the "="; then the file follows it.
     run("<TRANSPARENT=TRUE><IMAGE(0,0,99,49=q.bmp>");
     pictures = drawn();
