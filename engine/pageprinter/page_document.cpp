@@ -56,11 +56,15 @@ TPageDocument::TPageDocument(EngineContext& context)
 TPageDocument::~TPageDocument() {
     ClosePage();
     progress_.reset();
+    saveFillInValues();
+    PageList.Clear();
+}
+
+void TPageDocument::saveFillInValues() {
     // What was typed into the fill-in fields goes to the data file beside
     // the report (never over it); a file that cannot be written is said
-    // and the document goes all the same.
-    writeFillInFile(PageList, ctx_.pagePrnt.ReportFileName);
-    PageList.Clear();
+    // and the pages go all the same.
+    writeFillInFile(PageList, pagesReport_.empty() ? ctx_.pagePrnt.ReportFileName : pagesReport_);
 }
 
 void TPageDocument::Loaded() {
@@ -82,7 +86,11 @@ void TPageDocument::RemoveObserver(TPageDocumentObserver* observer) {
 void TPageDocument::BeginDoc() {
     UpdateMetrics();
     Recording = true;
+    // A document that lives on across runs (the library's, the control's)
+    // saves what was typed into the last run's pages before they go.
+    saveFillInValues();
     ClearPages(true);
+    pagesReport_ = ctx_.pagePrnt.ReportFileName;
     SetCanvasResolution();
     PageNumber = 1;
     StartPage();

@@ -263,6 +263,10 @@ private:
     unsigned fromPage_ = 0;
     unsigned toPage_ = 0;
     bool constructing_ = true;
+    // The report whose run recorded the pages held now: their fill-in values
+    // belong beside it, also when a later run has named another report.
+    std::string pagesReport_;
+    void saveFillInValues();
 };
 
 }  // namespace lumeck

@@ -71,6 +71,25 @@ TEST_F(FillInFile, TheWidgetWritesTheFillInValuesOfEveryPageWhenItGoes) {
     EXPECT_EQ(readText(path("orders.lkf")), "1\tCITY\tBonn\r\n4\tNOTES\tA\x01" "B\r\n4\tEMPTY\t\r\n");
 }
 
+TEST_F(FillInFile, ADocumentKeptForTheNextRunSavesTheValuesBesideTheReportTheyBelongTo) {
+    ctx.pagePrnt.ReportFileName = path("first.txt");
+    auto pp = widget(1, [](TPagePrinter& pp, int) { area(pp, "FILLIN", "CITY"); });
+    pp->resize(600, 500);
+    pp->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pp.get()));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(qobject_cast<QLineEdit*>(pp->Overlay(*pp->GetPageSensitive(1, 1)).Control.data()), "Bonn");
+    // The next run, of another report, in the same document.
+    ctx.pagePrnt.ReportFileName = path("second.txt");
+    pp->BeginDoc();
+    EXPECT_EQ(readText(path("first.lkf")), "1\tCITY\tBonn\r\n");
+    area(*pp, "FILLIN", "NAME", "Ada");
+    pp->EndDoc();
+    pp.reset();
+    EXPECT_EQ(readText(path("first.lkf")), "1\tCITY\tBonn\r\n");
+    EXPECT_EQ(readText(path("second.lkf")), "1\tNAME\tAda\r\n");
+}
+
 TEST_F(FillInFile, WithoutFillInAreasAnEarlierFileIsLeftAsItIs) {
     ctx.pagePrnt.ReportFileName = path("orders.txt");
     writeText(path("orders.lkf"), "1\tOLD\tkept\r\n");

@@ -45,19 +45,20 @@ finish() {
   echo "$1"
 }
 
-# start_xvfb: returns once the display answers.
+# start_xvfb: returns once the display answers. Xvfb picks a free display
+# itself (-displayfd), so window tests running side by side never race for
+# the same one.
 start_xvfb() {
-  local display="" n
-  # A display nobody uses: neither its lock file nor its socket exists.
-  for n in $(seq 91 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      display=$n
-      break
-    fi
-  done
-  [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  local display="" _
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
+  for _ in $(seq 100); do
+    display=$(tr -dc 0-9 <"$work/display")
+    [ -n "$display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb ended: $(cat "$work/xvfb.log")" >&2; exit 1; }
+    sleep 0.1
+  done
+  [ -n "$display" ] || { echo "Xvfb named no display: $(cat "$work/xvfb.log")" >&2; exit 1; }
   export DISPLAY=":$display"
   for _ in $(seq 100); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
