@@ -44,7 +44,7 @@ public:
 // number.
 ChosenFont fontFromTags(std::string_view tags, ChosenFont font = {});
 
-// The two lines of a confirmed dialog: the font specification, a line
+// The two lines of a confirmed dialog: the font text, a line
 // feed, and the report tags of the font.
 std::string fontDialogText(const ChosenFont& font);
 

@@ -33,7 +33,7 @@ Printer& measuringPrinter() {
     return printer;
 }
 
-// Sets the printer canvas's font after the specification: getTextWidth's
+// Sets the printer canvas's font after the font text: getTextWidth's
 // steps 1 to 3.
 Canvas& canvasWithFont(std::string_view fontSpec, bool sizeRequired = false) {
     Canvas& canvas = measuringPrinter().canvas();
@@ -112,7 +112,7 @@ LUMECK_API int32_t getScreenRes(int32_t* pixelsPerInch) {
 LUMECK_API int32_t getTextWidth(const char* measuredText, const char* fontSpec, int32_t* width) {
     return guarded([&] {
         const std::string measured = text(measuredText, "the text");
-        const std::string spec = text(fontSpec, "the font specification");
+        const std::string spec = text(fontSpec, "the font text");
         required(width, "the width");
         *width = canvasWithFont(spec).textWidth(measured);
     });
@@ -121,7 +121,7 @@ LUMECK_API int32_t getTextWidth(const char* measuredText, const char* fontSpec, 
 LUMECK_API int32_t getTextHeight(const char* measuredText, const char* fontSpec, int32_t width, int32_t* lines) {
     return guarded([&] {
         const std::string measured = text(measuredText, "the text");
-        const std::string spec = text(fontSpec, "the font specification");
+        const std::string spec = text(fontSpec, "the font text");
         required(lines, "the line count");
         const Canvas& canvas = canvasWithFont(spec);
         const long long count =
@@ -131,11 +131,11 @@ LUMECK_API int32_t getTextHeight(const char* measuredText, const char* fontSpec,
 }
 
 LUMECK_API int32_t getLPI(const char* fontSpec, char* out) {
-    return textResult(out, [&] { return linesPerInch(text(fontSpec, "the font specification")); });
+    return textResult(out, [&] { return linesPerInch(text(fontSpec, "the font text")); });
 }
 
 LUMECK_API int32_t getLPIEx(const char* fontSpec, char* out, int32_t size, int32_t* needed) {
-    return sizedTextResult(out, size, needed, [&] { return linesPerInch(text(fontSpec, "the font specification")); });
+    return sizedTextResult(out, size, needed, [&] { return linesPerInch(text(fontSpec, "the font text")); });
 }
 
 LUMECK_API int32_t getCPI(int32_t fontSize, char* out) {

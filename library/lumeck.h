@@ -118,7 +118,7 @@ LUMECK_API int32_t setDefaultPrinter(const char* name);
 LUMECK_API int32_t getPrinterRes(int32_t* dotsPerInch);
 
 /* ---- fonts and text metrics ----------------------------------------------
- * A font specification is "name,size[,style...]": the size in points, a
+ * A font text is "name,size[,style...]": the size in points, a
  * whole number; styles by their first letter B bold, I italic, U underline,
  * K strike-out. Widths are the printer's dots, exactly as a report run
  * draws the text on that printer. */
@@ -139,7 +139,7 @@ LUMECK_API int32_t getCPI(int32_t fontSize, char* out);
 LUMECK_API int32_t getCPIEx(int32_t fontSize, char* out, int32_t size, int32_t* needed);
 /* The font dialog (device 1 screen fonts, 2 printer fonts, else both),
  * preset from the text's second line of report tags when it has one.
- * Confirmed: the flag is 1 and the text becomes the font specification, a
+ * Confirmed: the flag is 1 and the text becomes the font text, a
  * line feed and the report tags of the font. Cancelled: the flag is 0 and
  * the text stays. Buffer: 2 times the font name's length plus 80 bytes, so
  * 256 bytes serve every name of up to 88 characters; fontDialogEx leaves

@@ -1,4 +1,4 @@
-// The font specification ("name,size,styles...") and the measuring of text
+// The font text ("name,size,styles...") and the measuring of text
 // on the printer's canvas, as a report run draws it on that printer.
 #pragma once
 
@@ -17,14 +17,14 @@ struct FontSpec {
     bool bold = false, italic = false, underline = false, strikeOut = false;
 };
 
-// Reads a specification: field 1 the name, field 2 the size when it is
+// Reads a font text: field 1 the name, field 2 the size when it is
 // present and a number (a number that is no whole one throws
 // std::invalid_argument; any other text is no size), fields 3 and later the
 // styles by their first letter (B, I, U, K; others ignored). With
 // sizeRequired a size that is missing or no whole number throws.
 FontSpec readFontSpec(std::string_view spec, bool sizeRequired = false);
 
-// The canvas's font made after the specification: the name, the size (or
+// The canvas's font made after the font text: the name, the size (or
 // the canvas's current one) at the canvas's vertical resolution, only the
 // styles given.
 Font fontOf(const FontSpec& spec, const Canvas& canvas);

@@ -36,16 +36,16 @@ bool isFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// The file name of a specification: after its last "/" or "\" (reports
+// The file name of a picture as the tag names it: after its last "/" or "\" (reports
 // written on Windows name their files with backslashes).
-std::string fileNameOf(const std::string& spec) {
-    const std::size_t slash = spec.find_last_of("/\\");
-    return slash == std::string::npos ? spec : spec.substr(slash + 1);
+std::string fileNameOf(const std::string& asNamed) {
+    const std::size_t slash = asNamed.find_last_of("/\\");
+    return slash == std::string::npos ? asNamed : asNamed.substr(slash + 1);
 }
 
 // The upper-cased extension of a file name: its last "." and what follows.
-std::string upperExtension(const std::string& spec) {
-    const std::string name = fileNameOf(spec);
+std::string upperExtension(const std::string& asNamed) {
+    const std::string name = fileNameOf(asNamed);
     const std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : asciiUpper(name.substr(dot));
 }
@@ -174,9 +174,9 @@ bool mirrorsHtml(const Interpreter& interp) {
 
 }  // namespace
 
-std::string findPictureFile(const Interpreter& interp, const std::string& spec) {
-    if (const std::string named = portablePath(spec); isFile(named)) return named;
-    const std::string name = fileNameOf(spec);
+std::string findPictureFile(const Interpreter& interp, const std::string& asNamed) {
+    if (const std::string named = portablePath(asNamed); isFile(named)) return named;
+    const std::string name = fileNameOf(asNamed);
     if (name.empty()) return {};
     // The file name alone is looked for in the current folder; a relative
     // path from there names the same file.
@@ -259,7 +259,7 @@ void drawImage(Interpreter& interp, const std::string& text) {
     const Point current{interp.position.currentX, interp.position.currentY};
     PicturePlacement place;
     place.dest = {current.x, current.y, current.x, current.y};
-    std::string spec;
+    std::string asNamed;
     if (startsStr(rest, "#")) {
         const std::size_t stop = rest.find_first_of("=#", 1);
         const std::string name = rest.substr(1, stop == std::string::npos ? std::string::npos : stop - 1);
@@ -267,17 +267,17 @@ void drawImage(Interpreter& interp, const std::string& text) {
         const Point start = getPosition(interp, name);
         place.dest = normalizeRect({start.x, start.y, current.x, current.y});
         place.natural = false;
-        spec = getField(2, rest, '=');
+        asNamed = getField(2, rest, '=');
     } else {
-        spec = rest.find('=') != std::string::npos ? getField(2, rest, '=') : rest;
+        asNamed = rest.find('=') != std::string::npos ? getField(2, rest, '=') : rest;
     }
 
-    if (upperExtension(getField(1, spec, ',')) == ".PDF") {
+    if (upperExtension(getField(1, asNamed, ',')) == ".PDF") {
         drawPdfImage(interp, "PDF-IMAGE" + text);
         return;
     }
     if (!interp.canvas) return;
-    const std::string path = findPictureFile(interp, spec);
+    const std::string path = findPictureFile(interp, asNamed);
     if (path.empty()) return;
 
     const int angle = interp.pens.rotateAngle;

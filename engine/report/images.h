@@ -34,10 +34,10 @@ TagResult doTagImage(Interpreter& interp, const std::string& tagText);
 // The tag with the text after "IMAGE" (case as written).
 void drawImage(Interpreter& interp, const std::string& text);
 
-// The picture file a specification names: the specification itself, its
+// The picture file a tag names: the name as written, its
 // file name alone in the current folder, the file name in the report's
 // folder; empty when none of them is a file.
-std::string findPictureFile(const Interpreter& interp, const std::string& spec);
+std::string findPictureFile(const Interpreter& interp, const std::string& asNamed);
 
 // The picture turned by degrees counter-clockwise on the page, in memory. A
 // quarter turn moves the pixels exactly; another angle gives the bounding

@@ -93,7 +93,7 @@ Box& dialogAs(QDialog& dialog) {
     return *box;
 }
 
-TEST_F(LibraryExportTest, FontDialogConfirmedWritesTheSpecificationAndTheTags) {
+TEST_F(LibraryExportTest, FontDialogConfirmedWritesTheFontTextAndTheTags) {
     ChosenFont preset;
     ScopedModalHandler person([&](QDialog& dialog) {
         auto& box = dialogAs<FontDialogBox>(dialog);
