@@ -21,9 +21,22 @@
 //                            and at 4 x PAGES pages: memory must stay flat
 //   three fonts with tags    lines in three fonts with style, colour and size
 //                            tags, recorded and printed
+//   preview                  the plain report of 100 and of 10,000 pages shown
+//                            in the preview window (-PREVIEW): the time from
+//                            the end of the run to the first painted page, and
+//                            of one page change
+//   layout                   pages of a title, a table in character columns
+//                            with a band, rules and a box, and a justified
+//                            paragraph flowing through chained frames and
+//                            over the page break (AUTO); recorded only, and
+//                            recorded and printed
+//   justified paragraphs     each page's words as one justified paragraph in
+//                            a frame, recorded only
 // Every PDF is checked to hold the pages it should.
 //
-// The goals: recording and printing (at the default zlib level) takes at
+// The goals: opening the preview of 10,000 pages takes no longer than twice
+// that of 100 pages and a tenth of a second (the window draws no page and
+// no thumbnail it does not show), and adds no memory a page; recording and printing (at the default zlib level) takes at
 // most 0.125 of enscript+ps2pdf's wall time and writes a PDF no larger a
 // page than theirs; direct printing stays flat in memory; a recorded plain
 // page takes at most 6 KB and a page with a style change on every word at
@@ -34,8 +47,8 @@
 // (`notes` below).
 //
 // --runs K runs every phase K times and keeps the fastest run of each.
-// --phase REPORT [--zlib L] runs one report in this process and writes its
-// figures as one line (how the bench runs its phases).
+// --phase REPORT [--zlib L] [--preview] runs one report in this process and
+// writes its figures as one line (how the bench runs its phases).
 #include "child_processes.h"
 #include "phase_run.h"
 #include "report_generator.h"
@@ -67,13 +80,16 @@ using namespace lumeck::bench;
 
 constexpr const char* usage =
     "usage: lumeck_bench [PAGES] [--runs K]\n"
-    "       lumeck_bench --phase REPORT [--zlib L]\n"
+    "       lumeck_bench --phase REPORT [--zlib L] [--preview]\n"
     "\n"
     "Prints the speed and memory figures of Lumeck's goals in one table, beside\n"
     "enscript+ps2pdf on the same plain report of PAGES pages (default 1000) of 60\n"
     "lines of 80 characters: recording, recording and printing (zlib levels 1 and 6),\n"
     "direct printing at PAGES and 4 x PAGES pages, the bytes of a recorded plain page\n"
-    "and of a page with a style change on every word, and the PDF bytes a page.\n"
+    "and of a page with a style change on every word, and the PDF bytes a page; the\n"
+    "same measures of reports with tags: fonts, justified frames and a layout of\n"
+    "columns, frames, rules and boxes; and the preview window's first page and page\n"
+    "change at 100 and 10,000 pages.\n"
     "Every phase runs in a process of its own; the goal column says PASS or MISS.\n"
     "\n"
     "  PAGES            pages of the report (default 1000)\n"
@@ -81,6 +97,7 @@ constexpr const char* usage =
     "  --phase REPORT   run one report in this process and print its figures\n"
     "                   (how the bench runs each phase)\n"
     "  --zlib L         with --phase: the PDF writers' zlib level, 1 to 9\n"
+    "  --preview        with --phase: show the report in the preview window\n"
     "\n"
     "How each figure is measured is told under the table.\n";
 
@@ -104,6 +121,9 @@ constexpr double styledPageGoal = 20000;    // bytes of a page with a style chan
 // than this a page: room for the PDF writer's few object offsets a page,
 // none for anything of the page itself (several KiB compressed).
 constexpr double flatKiBPerPageGoal = 0.5;
+// The preview's pages: a small and a long report.
+constexpr int previewPagesSmall = 100;
+constexpr int previewPagesLong = 10000;
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -220,6 +240,7 @@ public:
                            report("style", styleChangeReport(pages_, "<PRINT=NO>")), pages_, 0, false});
         if (styled.pageBytes) check(styled, *styled.pageBytes <= styledPageGoal, format("page<=%g KB", styledPageGoal / 1000));
         rows.push_back(styled);
+        rows.push_back(ours({"record, layout", report("layout", layoutReport(pages_, "<PRINT=NO>")), pages_, 0, false}));
 
         // Record and print at zlib levels 1 and 6; the goals are those of the
         // writers' default level.
@@ -237,6 +258,7 @@ public:
             }
             rows.push_back(row);
         }
+        rows.push_back(ours({"record and print, layout", report("layout-print", layoutReport(pages_, "")), pages_}));
 
         Row direct = ours({"direct", report("direct", plainReport(pages_, "<PRINT=DIRECT>")), pages_});
         rows.push_back(direct);
@@ -252,11 +274,40 @@ public:
         rows.push_back(directLong);
         rows.push_back(ours({"record and print, three fonts with tags", report("tagged", taggedReport(pages_, "")),
                              pages_}));
+        rows.push_back(ours({"record, justified paragraphs in a frame",
+                             report("justified", justifiedReport(pages_, "<PRINT=NO>")), pages_, 0, false}));
+
+        // The preview window: its first page and a page change.
+        std::vector<std::pair<Row, Row>> previews;
+        double windowKiB[2] = {0, 0};
+        const int previewPages[2] = {previewPagesSmall, previewPagesLong};
+        for (int i = 0; i < 2; ++i)
+            previews.push_back(previewRows(previewPages[i],
+                                           report("preview-" + std::to_string(previewPages[i]), plainReport(previewPages[i], "")),
+                                           windowKiB[i]));
+        Row& openSmall = previews[0].first;
+        Row& openLong = previews[1].first;
+        if (openSmall.failure.empty() && openLong.failure.empty()) {
+            check(openLong, openLong.seconds <= 2 * openSmall.seconds + 0.1,
+                  format("open<=2x%d pages+0.1s", previewPagesSmall));
+            const double growth = (windowKiB[1] - windowKiB[0]) / (previewPagesLong - previewPagesSmall);
+            openLong.kibPerPage = growth;
+            check(openLong, growth <= flatKiBPerPageGoal,
+                  "no page copies (" + format("%+.3f", growth) + " KiB/page from " + std::to_string(previewPagesSmall) +
+                      " to " + std::to_string(previewPagesLong) + " pages, <=" + format("%.1f", flatKiBPerPageGoal) + ")");
+        }
+        for (auto& [open, change] : previews) {
+            rows.push_back(open);
+            rows.push_back(change);
+        }
 
         printTable(log, rows, reference);
         log << "\n";
         for (const char* note : notes) log << note << "\n";
         log << "page B      a recorded page, by " << recordedPageMeasure() << "\n"
+            << "preview     wall s: from the end of the run to the first painted page, or of one page change\n"
+            << "            (the window's 50 ms refresh included); KiB/page: the rise of the heap the window holds\n"
+            << "            from " << previewPagesSmall << " to " << previewPagesLong << " pages, a page\n"
             << "flat        the rise of direct printing's peak from " << pages_ << " to " << 4 * pages_
             << " pages, a page\n";
         log << "\nload average " << loadAverage() << " at the end\n";
@@ -350,6 +401,38 @@ private:
         });
     }
 
+    // The preview phase of a report: the row of its first page and the row
+    // of its page change (each the fastest of the runs).
+    std::pair<Row, Row> previewRows(int pages, const fs::path& reportPath, double& windowKiB) {
+        const fs::path errors = folder_ / "phase.err";
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        Row change;
+        change.label = "preview of " + std::to_string(pages) + " pages, page change";
+        change.pages = pages;
+        change.pagesTimed = false;
+        Row open = fastest("preview of " + std::to_string(pages) + " pages, first page", pages, [&](Row& row) {
+            fs::remove(errors);
+            const Finished f = runReadingOutput(self, {"--phase", reportPath.string(), "--preview"}, errors.string());
+            if (!f.ok) throw std::runtime_error(f.failure + ": " + readFile(errors));
+            auto figures = parseFigures(f.output);
+            if (!figures.count("open_seconds") || !figures.count("change_seconds"))
+                throw std::runtime_error("no figures in \"" + f.output + "\"");
+            if (figures["pages"] != pages) throw std::runtime_error("showed " + format("%.0f", figures["pages"]) + " pages");
+            row.seconds = figures["open_seconds"];
+            row.processSeconds = f.seconds;
+            row.peakKiB = long(figures["peak_kib"]);
+            row.pagesTimed = false;
+            windowKiB = figures["window_kib"];
+            if (change.seconds == 0 || figures["change_seconds"] < change.seconds) {
+                change.seconds = figures["change_seconds"];
+                change.processSeconds = f.seconds;
+                change.peakKiB = row.peakKiB;
+            }
+        });
+        change.failure = open.failure;
+        return {open, change};
+    }
+
     int pages_;
     int runs_;
     fs::path folder_;
@@ -369,6 +452,7 @@ int main(int argc, char** argv) {
     int runs = 1;
     int zlibLevel = 0;
     std::string phaseReport;
+    bool previewPhase = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         std::optional<int> n;
@@ -377,6 +461,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--phase" && i + 1 < argc) {
             phaseReport = argv[++i];
+        } else if (a == "--preview") {
+            previewPhase = true;
         } else if (a == "--zlib" && i + 1 < argc && (n = count(argv[i + 1], 9))) {
             zlibLevel = *n;
             ++i;
@@ -391,7 +477,8 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        if (!phaseReport.empty()) return runPhase(phaseReport, zlibLevel, argc, argv);
+        if (!phaseReport.empty())
+            return previewPhase ? runPreviewPhase(phaseReport, argc, argv) : runPhase(phaseReport, zlibLevel, argc, argv);
         Bench bench(pages, runs);
         return bench.run(std::cout) ? 0 : 1;
     } catch (const std::exception& e) {

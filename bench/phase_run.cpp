@@ -2,12 +2,16 @@
 
 #include "pageprinter/page_document.h"
 #include "pdf/pdf_writer.h"
+#include "pageprinter/page_printer.h"
+#include "preview/preview_window.h"
 #include "preview/progress_window.h"
 #include "report/interpreter.h"
 #include "report/output.h"
 #include "util/numbers.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -68,6 +72,14 @@ double meanRecordedBytes(const TPageDocument& pages) {
     return sum / count;
 }
 
+// The interpreter of a phase, set up as the viewer sets up its run.
+void runAsViewer(Interpreter& interp, EngineContext& context, const std::string& report) {
+    interp.reportFileName = report;
+    context.pagePrnt.ReportFileName = report;
+    interp.viewerMode = true;
+    interp.progressFactory = makeRenderProgress;
+}
+
 }  // namespace
 
 const char* recordedPageMeasure() {
@@ -83,10 +95,7 @@ int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
     const double cpuStart = cpuSeconds();
     EngineContext context(HostCapabilities::viewer());
     Interpreter interp(context);
-    interp.reportFileName = report;
-    context.pagePrnt.ReportFileName = report;
-    interp.viewerMode = true;
-    interp.progressFactory = makeRenderProgress;
+    runAsViewer(interp, context, report);
     TPageDocument& pages = ensurePageDocument(interp);
     pages.ShowProgress = true;
     interp.FillFile();
@@ -100,6 +109,81 @@ int runPhase(const std::string& report, int zlibLevel, int argc, char** argv) {
               << " cpu_seconds=" << formatDouble(cpu) << " measuring_seconds=" << formatDouble(measuring) << " peak_kib=" << formatInteger(peak)
               << " before_kib=" << formatInteger(before) << " pages=" << formatInteger(pages.PageList.Count())
               << " page_bytes=" << formatDouble(pageBytes) << "\n";
+    return 0;
+}
+
+namespace {
+
+// Counts the paints of a widget; a paint counted has been handled once the
+// event loop's turn that delivered it is over.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Turns the event loop until done() or a minute has gone; false on the latter.
+template <class Done>
+bool turnUntil(Done done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+}  // namespace
+
+int runPreviewPhase(const std::string& report, int argc, char** argv) {
+    QApplication app(argc, argv);
+    EngineContext context(HostCapabilities::viewer());
+    Interpreter interp(context);
+    runAsViewer(interp, context, report);
+    interp.forcePreview = true;
+    using Clock = std::chrono::steady_clock;
+    double openSeconds = -1, changeSeconds = -1;
+    std::size_t heapBefore = 0, heapAfter = 0;
+    long peak = 0;
+    int pages = 0;
+    interp.showPreview = [&](Interpreter& run) {
+        heapBefore = heapInUse();
+        const auto start = Clock::now();
+        TForm2 window(run);
+        PaintCounter counter(window.Preview->Surface());
+        window.show();
+        if (!turnUntil([&] { return counter.paints > 0; })) return;
+        openSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        // Let the window settle: its first refresh and the zoom it shows.
+        turnUntil([&] { return !window.ZoomTimer->isActive() && !run.previewOptions.firstActivation; });
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(200);
+        turnUntil([&] { return !pause.isActive(); });
+        counter.paints = 0;
+        const auto pressed = Clock::now();
+        window.btnNextPageClick();
+        if (!turnUntil([&] { return counter.paints > 0 && window.Preview->GetPageNumber() == 2; })) return;
+        changeSeconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+        pages = window.Preview->GetPageCount();
+        heapAfter = heapInUse();
+        peak = peakKiB();
+        window.close();
+    };
+    interp.FillFile();
+    if (openSeconds < 0 || changeSeconds < 0) {
+        std::cerr << "the preview window painted no page within a minute\n";
+        return 1;
+    }
+    std::cout << "open_seconds=" << formatDouble(openSeconds) << " change_seconds=" << formatDouble(changeSeconds)
+              << " window_kib=" << formatDouble((double(heapAfter) - double(heapBefore)) / 1024)
+              << " peak_kib=" << formatInteger(peak) << " pages=" << formatInteger(pages) << "\n";
     return 0;
 }
 

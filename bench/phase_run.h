@@ -17,6 +17,16 @@ namespace lumeck::bench {
 // zlibLevel 0 keeps the PDF writers' default level.
 int runPhase(const std::string& report, int zlibLevel, int argc, char** argv);
 
+// Runs the report as the viewer runs it with -PREVIEW and shows its preview
+// window (offscreen, not modal), then writes one line: open_seconds (from
+// the moment the run hands its pages to the window to the first paint of
+// the page), change_seconds (from a press of the next-page button to the
+// paint of the next page, the window's 50 ms refresh included), window_kib
+// (the heap the window holds once it has shown both pages), peak_kib (the
+// peak resident set) and pages. A window that paints nothing within a
+// minute fails the phase.
+int runPreviewPhase(const std::string& report, int argc, char** argv);
+
 // How page_bytes is measured: "Metafile::byteSize()" where the engine has
 // it, else "the heap a copy of the page takes".
 const char* recordedPageMeasure();

@@ -30,11 +30,14 @@ void printTable(std::ostream& out, const std::vector<Row>& rows, double referenc
             out << format("%-40s %6d  failed: ", r.label.c_str(), r.pages) << r.failure << "\n";
             continue;
         }
-        const std::optional<double> ratio =
-            referenceSeconds > 0 ? std::optional<double>(r.seconds / referenceSeconds) : std::nullopt;
+        const std::optional<double> ratio = referenceSeconds > 0 && r.pagesTimed
+                                                ? std::optional<double>(r.seconds / referenceSeconds)
+                                                : std::nullopt;
+        const std::optional<double> rate =
+            r.pagesTimed ? std::optional<double>(r.seconds > 0 ? r.pages / r.seconds : 0.0) : std::nullopt;
         out << format(columns, r.label.c_str(), std::to_string(r.pages).c_str(), format("%.3f", r.seconds).c_str(),
                       format("%.3f", r.processSeconds).c_str(), format("%.2f", r.cpuSeconds).c_str(),
-                      format("%.1f", r.seconds > 0 ? r.pages / r.seconds : 0.0).c_str(),
+                      orDash(rate, "%.1f").c_str(),
                       std::to_string(r.peakKiB).c_str(), orDash(r.kibPerPage, "%.2f").c_str(),
                       orDash(ratio, "%.3f").c_str(), orDash(r.pdfBytesPerPage, "%.0f").c_str(),
                       orDash(r.pageBytes, "%.0f").c_str(), goalsText(r.goals).c_str());

@@ -36,6 +36,7 @@ struct Row {
     std::optional<double> pdfBytesPerPage;  // the PDF written, a page
     std::optional<double> pageBytes;        // a recorded page
     std::vector<GoalCheck> goals;
+    bool pagesTimed = true;  // seconds are the pages' time: pages/s and the ratio mean something
 };
 
 // Prints the rows; the ratio column is each row's seconds over

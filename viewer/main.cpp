@@ -4,10 +4,12 @@
 // Every parameter that is not -PREVIEW (any case) is the report path, the
 // last one winning; -PREVIEW shows the preview window instead of printing
 // directly. Without a display the program runs offscreen: its dialogs then
-// answer by themselves and its messages go to standard error.
+// answer by themselves, its messages go to standard error, and a preview
+// window is not shown (the run goes on as if it had been closed).
 #include "report/interpreter.h"
 #include "report/output.h"
 #include "pageprinter/page_printer_state.h"
+#include "preview/preview_window.h"
 #include "preview/progress_window.h"
 #include "platform/crash_reporter.h"
 #include "platform/messages.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     interp.viewerMode = true;
     interp.forcePreview = forcePreview;
     interp.progressFactory = makeRenderProgress;
+    interp.showPreview = showPreviewWindow;
     try {
         ensurePageDocument(interp);  // the document of the run's form
         interp.FillFile();

@@ -52,6 +52,10 @@ struct HostCapabilities {
     // HTML pages (not in the control, where TITLE= reaches only its window
     // and /HTML does nothing).
     bool htmlAndPdfTags = true;
+    // The run's form, with the settings its barcode components keep from
+    // tag to tag, lives as long as the host rather than one run (the
+    // control); elsewhere every run starts from the form's defaults.
+    bool formOutlivesRuns = false;
 
     static HostCapabilities viewer();
     static HostCapabilities library();
@@ -81,6 +85,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.keepsAppliedOrientation = true;
     h.htmlAndPdfTags = false;
     h.namesPdfFiles = false;
+    h.formOutlivesRuns = true;
     return h;
 }
 

@@ -71,7 +71,11 @@ private:
 // (also when an error ends it), and with it the paints that were asked for.
 class UpdateLock {
 public:
-    explicit UpdateLock(QWidget& widget) : widget_(widget), enabled_(widget.updatesEnabled()) {
+    // What is given back is the widget's own setting, not what it inherits:
+    // inside a parent that draws nothing the widget draws again when the
+    // parent does.
+    explicit UpdateLock(QWidget& widget)
+        : widget_(widget), enabled_(!widget.testAttribute(Qt::WA_ForceUpdatesDisabled)) {
         widget_.setUpdatesEnabled(false);
     }
     ~UpdateLock() { widget_.setUpdatesEnabled(enabled_); }

@@ -3,6 +3,10 @@
 #include "messages.h"
 
 #include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
 
 #include <utility>
 
@@ -13,6 +17,28 @@ ModalHandler& modalHandler() {
     static ModalHandler handler;
     return handler;
 }
+
+ModalWindowHandler& modalWindowHandler() {
+    static ModalWindowHandler handler;
+    return handler;
+}
+
+// Ends the modal loop when the window is hidden (closed); a window that is
+// only minimised stays visible and keeps the loop.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget& window, QEventLoop& loop) : QObject(nullptr), loop_(loop) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && !static_cast<QWidget*>(watched)->isVisible())
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
 }  // namespace
 
 int runModal(QDialog& dialog, int headlessResult) {
@@ -33,5 +59,29 @@ ScopedModalHandler::ScopedModalHandler(ModalHandler handler) : previous_(std::mo
 }
 
 ScopedModalHandler::~ScopedModalHandler() { modalHandler() = std::move(previous_); }
+
+bool runModalWindow(QWidget& window) {
+    if (ModalWindowHandler handler = modalWindowHandler()) {  // a copy: the handler may replace itself
+        handler(window);
+        return true;
+    }
+    if (isHeadless()) return false;
+    QPointer<QWidget> guard(&window);
+    QEventLoop loop;
+    HideWatcher watcher(window, loop);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    if (window.isVisible()) loop.exec();
+    if (guard) guard->removeEventFilter(&watcher);
+    return true;
+}
+
+ScopedModalWindowHandler::ScopedModalWindowHandler(ModalWindowHandler handler)
+    : previous_(std::move(modalWindowHandler())) {
+    modalWindowHandler() = std::move(handler);
+}
+
+ScopedModalWindowHandler::~ScopedModalWindowHandler() { modalWindowHandler() = std::move(previous_); }
 
 }  // namespace lumeck

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace lumeck {
 
@@ -33,6 +34,28 @@ public:
 
 private:
     ModalHandler previous_;
+};
+
+// Shows a window that is no dialog (a main window) modally: it blocks the
+// program's other windows and the call returns once the window has been
+// closed (hidden). Headless it is not shown, and false is returned at once;
+// a handler installed for tests is called in place of the modal loop (it may
+// drive the window and close it), and true is returned.
+bool runModalWindow(QWidget& window);
+
+using ModalWindowHandler = std::function<void(QWidget&)>;
+
+// Installs a handler of modal windows for its lifetime and restores the
+// previous one.
+class ScopedModalWindowHandler {
+public:
+    explicit ScopedModalWindowHandler(ModalWindowHandler handler);
+    ~ScopedModalWindowHandler();
+    ScopedModalWindowHandler(const ScopedModalWindowHandler&) = delete;
+    ScopedModalWindowHandler& operator=(const ScopedModalWindowHandler&) = delete;
+
+private:
+    ModalWindowHandler previous_;
 };
 
 }  // namespace lumeck

@@ -6,10 +6,12 @@
 // A few tags never reach their chain because an option keyword takes them
 // first: BIN= (B), TITLE= (T), PAGES= and the PDF tags (P), the MAIL tags
 // (M), LANG (L), FORMAT=, FONTS= and FONT= (F).
-#include "alignment_frame_tags.h"
+#include "alignment.h"
 #include "background.h"
+#include "barcodes.h"
 #include "dispatcher.h"
 #include "fonts.h"
+#include "frames.h"
 #include "interpreter.h"
 #include "letter_tags.h"
 #include "lines_boxes.h"
@@ -37,7 +39,7 @@ const std::vector<HandlerRow>& handlerTable() {
         {'B', 10, &doTagBold, "B: bold"},
         {'B', 20, &doTagBgColor, "BGCOLOR=colour: the fill colour of shapes"},
         {'B', 30, &doTagBack, "BACK...: drawing goes to the background picture"},
-        {'B', 50, &doTagBarcode, "BARCODE..."},
+        {'B', 50, &doTagBarcode, "BARCODE...: a barcode in the tag rectangle"},
 
         {'C', 10, &doTagCpi, "CPI=n, CPIn"},
         {'C', 20, &doTagCenter, "CENTER..., CENTER#NAME"},
@@ -108,9 +110,8 @@ const std::vector<HandlerRow>& handlerTable() {
         {'/', 20, &doTagCloseBack, "/BACK...: the background picture is complete"},
         {'/', 30, &doTagCloseAlignment, "/C..., /J..., /R...: the alignment ends"},
         {'/', 40, &doTagCloseHtml, "/HTML (other /H consumed)"},
-        {'/', 50, &doTagCloseIndent, "/INDENT"},
+        {'/', 50, &doTagCloseFrame, "/INDENT; /USE...: the text leaves the frame"},
         {'/', 60, &doTagCloseProgress, "/PROGRESS (other /P consumed)"},
-        {'/', 70, &doTagCloseUse, "/USE...: the text leaves the frame"},
     };
     return rows;
 }

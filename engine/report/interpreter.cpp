@@ -5,6 +5,7 @@
 #include "background.h"
 #include "dispatcher.h"
 #include "fonts.h"
+#include "frames.h"
 #include "lines_boxes.h"
 #include "output.h"
 #include "printer_settings.h"
@@ -46,33 +47,37 @@ bool fileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// The name of the tag at the start of rest (which begins with "<") as the
-// collected alignment runs see it: upper-cased, a leading "/" dropped, cut
-// at its first "=".
-std::string comingTagName(std::string_view rest) {
-    std::size_t close = rest.find('>');
-    std::string name = close == std::string_view::npos ? std::string() : asciiUpper(rest.substr(1, close - 1));
-    if (!name.empty() && name[0] == '/') name.erase(0, 1);
-    if (auto eq = name.find('='); eq != std::string::npos) name.resize(eq);
-    return name;
-}
-
-// Tags that leave a justified line collecting: style, colour, font name and
-// font size.
-bool keepsCollecting(const std::string& name) {
+// Whether the coming tag (its text between "<" and ">", as written) leaves
+// the collected alignment runs collecting: a style letter (U, B, I, K), a
+// colour (FGCOLOR...), a font name (F..., but not FAX, FROM, FILL, FORMAT or
+// FRAME) or a font size (P followed by digits or nothing). The name is the
+// text without a leading "/", cut at its first "=", in any case. Only the
+// characters the answer needs are looked at, so asking costs no more than the
+// name's first few characters (or the digits of a size).
+bool keepsCollecting(std::string_view tag) {
+    if (!tag.empty() && tag[0] == '/') tag.remove_prefix(1);
+    // The first characters of the name, upper-cased.
+    constexpr std::size_t Head = 7;
+    char head[Head];
+    std::size_t n = 0;
+    while (n < Head && n < tag.size() && tag[n] != '=') {
+        head[n] = asciiUpper(tag[n]);
+        ++n;
+    }
+    const std::string_view name(head, n);
+    const bool nameEnds = n == tag.size() || tag[n] == '=';
     if (name.empty()) return false;
-    if (name == "U" || name == "B" || name == "I" || name == "K") return true;
-    if (name.rfind("FGCOLOR", 0) == 0) return true;
+    if (n == 1 && nameEnds && std::string_view("UBIK").find(name[0]) != std::string_view::npos) return true;
+    if (name == "FGCOLOR") return true;
     if (name[0] == 'F') {
-        for (const char* not_font : {"FAX", "FROM", "FILL", "FORMAT", "FRAME"})
-            if (name.rfind(not_font, 0) == 0) return false;
+        for (std::string_view notFont : {"FAX", "FROM", "FILL", "FORMAT", "FRAME"})
+            if (name.substr(0, notFont.size()) == notFont) return false;
         return true;
     }
     if (name[0] == 'P') {
-        std::string_view size = std::string_view(name).substr(1);
-        for (char c : size)
-            if (c < '0' || c > '9') return false;
-        return true;
+        std::size_t k = 1;
+        while (k < tag.size() && tag[k] >= '0' && tag[k] <= '9') ++k;
+        return k == tag.size() || tag[k] == '=';
     }
     return false;
 }
@@ -83,21 +88,6 @@ RunProgress::~RunProgress() = default;
 
 bool renderProgressShouldShow(int totalPages, bool silentMode, bool alreadyVisible) {
     return totalPages > 9 && !silentMode && !alreadyVisible;
-}
-
-const std::string* NamedPositions::find(const std::string& name) const {
-    for (const auto& e : entries)
-        if (sameText(e.first, name)) return &e.second;
-    return nullptr;
-}
-
-void NamedPositions::set(const std::string& name, const std::string& value) {
-    for (auto& e : entries)
-        if (sameText(e.first, name)) {
-            e.second = value;
-            return;
-        }
-    entries.emplace_back(name, value);
 }
 
 Interpreter::Interpreter(EngineContext& context) : ctx(context) {}
@@ -250,6 +240,7 @@ void Interpreter::resetInterpreter() {
     output = OutputMode{};
     device = DeviceSettings{};
     pens = PenState{};
+    if (!ctx.host.formOutlivesRuns) barcodes = BarcodeComponents{};
     background = BackgroundState{};
     saved = SavedState{};
     pdf = PdfSettings{};
@@ -342,7 +333,7 @@ std::string Interpreter::readReportLine() {
 void Interpreter::startLine() {
     if (!partLines.empty()) printJLines(*this);
     if (frame.inFrame) {
-        position.currentX = frame.currentFrame.Left + frame.indent;
+        position.currentX = frameLineStart(*this);
     } else {
         position.currentX = geometry.leftOffset;
         frame.indent = 0;
@@ -358,9 +349,39 @@ bool Interpreter::runLines() {
     std::string line;
     std::size_t pos = 0;
     auto restEmpty = [&] { return pos >= line.size(); };
+    // The first ">" at or after a point of the line, found once for all
+    // the collected runs before it (the points asked for only grow).
+    std::size_t close = std::string::npos;
+    bool closeKnown = false;
+    auto closeFrom = [&](std::size_t from) {
+        if (!closeKnown || (close != std::string::npos && close < from)) {
+            close = line.find('>', from);
+            closeKnown = true;
+        }
+        return close;
+    };
     auto setRest = [&](std::string text) {
         line = std::move(text);
         pos = 0;
+        closeKnown = false;
+    };
+    // Text of justified, centred or right-aligned lines is collected.
+    auto collecting = [&] {
+        return !ruler.rulerOpen && (position.alignMode == AlignMode::Justify ||
+                                    position.alignMode == AlignMode::Center || position.alignMode == AlignMode::Right);
+    };
+    // After a collected piece: the collected runs are drawn at the end of
+    // the line, before a form feed and before a tag that does not keep them
+    // collecting.
+    auto afterCollected = [&] {
+        if (partLines.empty()) return;
+        if (pos < line.size() && line[pos] != FormFeed) {
+            if (line[pos] != '<') return;  // the text of a refused tag goes on
+            const std::size_t end = closeFrom(pos + 1);
+            if (end != std::string::npos && keepsCollecting(std::string_view(line).substr(pos + 1, end - pos - 1)))
+                return;
+        }
+        printJLines(*this);
     };
     bool merged = false;
     // A line read at a form feed that ended its line is handled as the next
@@ -398,7 +419,7 @@ bool Interpreter::runLines() {
                 newPage(*this);
                 if (frame.inFrame && frame.autoBreak) continue;
                 if (!partLines.empty()) printJLines(*this);
-                position.currentX = frame.inFrame ? frame.currentFrame.Left + frame.indent : geometry.leftOffset;
+                position.currentX = frame.inFrame ? frameLineStart(*this) : geometry.leftOffset;
                 position.currentY = truncDots(double(geometry.topOffset) + carry - lineStep());
                 // The rest is handled as a new line: at the top of the page
                 // after text on the form feed's line, one line lower when the
@@ -420,8 +441,16 @@ bool Interpreter::runLines() {
                     }
                     if (accepted) continue;
                 }
-                printLine(*this, "<", false);
+                // A tag that cannot be cut or is refused is text; in an
+                // aligned line it is collected with the rest of the line,
+                // where it stands.
                 ++pos;
+                if (collecting()) {
+                    partLines.push_back(TPartLine{currentFont(*this), "<", 0, 0});
+                    afterCollected();
+                } else {
+                    printLine(*this, "<", false);
+                }
                 recordTagRectCorner(*this);
                 continue;
             }
@@ -436,9 +465,7 @@ bool Interpreter::runLines() {
             const auto stop = std::find_if(rest.begin(), rest.end(), [](char ch) { return ch == '<' || ch == FormFeed; });
             const std::size_t end = stop == rest.end() ? std::string_view::npos : std::size_t(stop - rest.begin());
             const std::string run = restoreEscapes(rest.substr(0, end));
-            const bool collect = !ruler.rulerOpen &&
-                                 (position.alignMode == AlignMode::Justify || position.alignMode == AlignMode::Center ||
-                                  position.alignMode == AlignMode::Right);
+            const bool collect = collecting();
             if (collect) {
                 partLines.push_back(TPartLine{currentFont(*this), run, 0, 0});
             } else {
@@ -446,11 +473,7 @@ bool Interpreter::runLines() {
                 printLine(*this, run, end != std::string_view::npos);
             }
             pos = end == std::string_view::npos ? line.size() : pos + end;
-            if (collect && !partLines.empty()) {
-                const std::string_view after = std::string_view(line).substr(pos);
-                if (after.empty() || after[0] == FormFeed || !keepsCollecting(comingTagName(after)))
-                    printJLines(*this);
-            }
+            if (collect) afterCollected();
             recordTagRectCorner(*this);
         }
     }

@@ -147,6 +147,7 @@ public:
     OutputMode output;
     DeviceSettings device;
     PenState pens;
+    BarcodeComponents barcodes;
     BackgroundState background;
     SavedState saved;
     PdfSettings pdf;
@@ -250,11 +251,10 @@ PreviewZoom previewZoom(const std::string& zoomText);
 // whether the source line goes on after it.
 void printLine(Interpreter& interp, std::string_view text, bool more);
 
-// ---- routines of later features, called by the run ------------------------------
-// Each lands in the file of its feature; until then unbuilt_features.cpp
-// holds what the run needs of it.
+// ---- routines of the alignment (alignment.cpp) -----------------------------------
 
-// Lays out and draws the collected alignment runs (partLines).
+// Lays out and draws the collected alignment runs (partLines), justified,
+// centred or right-aligned; the list is empty afterwards.
 void printJLines(Interpreter& interp);
 
 }  // namespace lumeck

@@ -2,6 +2,8 @@
 // the tags that draw with them.
 #include "lines_boxes.h"
 
+#include "frames.h"
+
 #include "colors.h"
 #include "drawing_hooks.h"
 #include "interpreter.h"
@@ -24,7 +26,6 @@ namespace {
 constexpr long long maxPenWidth = 32767;
 
 // The longest position name that counts.
-constexpr std::size_t maxNameLength = 256;
 
 bool mirrorsHtml(const Interpreter& interp) {
     return interp.ctx.host.writesHtml && interp.html.on && !interp.html.stopped;
@@ -102,17 +103,10 @@ void recordTagRectCorner(Interpreter& interp) {
     interp.pens.tagRect.bottom = interp.position.currentY;
 }
 
-Point namedPoint(const Interpreter& interp, std::string_view name) {
-    const std::string* entry =
-        interp.namedPositions.find("#" + asciiUpper(name.substr(0, maxNameLength)));
-    if (!entry) return {-1, -1};
-    return {truncDots(toFloat(getField(1, *entry, ','))), truncDots(toFloat(getField(2, *entry, ',')))};
-}
-
 Rect getTagRect(Interpreter& interp, std::string_view tagText) {
     const DrawPosition& pos = interp.position;
     if (const std::size_t hash = tagText.find('#'); hash != std::string_view::npos) {
-        const Point start = namedPoint(interp, tagText.substr(hash + 1));
+        const Point start = getPosition(interp, tagText.substr(hash + 1));
         return normalizeRect({start.x, start.y, pos.currentX, pos.currentY});
     }
     recordTagRectCorner(interp);
@@ -178,7 +172,7 @@ TagResult doTagLineColor(Interpreter& interp, const std::string&) {
 TagResult doTagLine(Interpreter& interp, const std::string& tagText) {
     if (!startsStr(interp.tagName(), "LINE")) return TagResult::NotMine;
     startOutput(interp);
-    const Point start = tagText.size() > 4 && tagText[4] == '#' ? namedPoint(interp, std::string_view(tagText).substr(5))
+    const Point start = tagText.size() > 4 && tagText[4] == '#' ? getPosition(interp, std::string_view(tagText).substr(5))
                                                                  : interp.ctx.process.fromPoint;
     moveTo(interp, start.x, start.y);
     lineTo(interp, interp.pens.tagRect.right, interp.pens.tagRect.bottom);

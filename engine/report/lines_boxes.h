@@ -52,9 +52,6 @@ Rect getTagRect(Interpreter& interp, std::string_view tagText);
 // The current point becomes the far corner of tagRect (before every piece
 // of a line, after text and refused tags, at every R tag).
 void recordTagRectCorner(Interpreter& interp);
-// The point of the named position NAME ("#NAME" of the list, case ignored;
-// at most 256 characters of the name count); (-1, -1) when there is none.
-Point namedPoint(const Interpreter& interp, std::string_view name);
 
 // The pen and brush of the current canvas. A clear brush given a colour
 // becomes solid.

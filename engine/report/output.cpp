@@ -4,6 +4,7 @@
 
 #include "background.h"
 #include "fonts.h"
+#include "frames.h"
 #include "interpreter.h"
 #include "lines_boxes.h"
 #include "output_pages.h"
@@ -13,7 +14,6 @@
 #include "printers/printers.h"
 #include "run_hooks.h"
 #include "text.h"
-#include "text_hooks.h"
 #include "util/numbers.h"
 #include "system/shell.h"
 #include "util/strings.h"

@@ -139,7 +139,7 @@ bool printDialog(Interpreter& interp) {
     PrintDialogBox box(interp.printer(), interp.ctx.pagePrnt.PrinterCopies, out.collateOn, out.totalPages);
     if (runModal(box, QDialog::Accepted) != QDialog::Accepted) return false;
     TPageDocument& pages = ensurePageDocument(interp);
-    choosePrinter(interp.printer(), box.printerIndex());
+    applyPrintDialogPrinter(interp, box);
     if (out.copiesFromDialog) {
         // The dialog's copies are the printer's copy count, which PRINTER=
         // takes as the run's copies after the dialog.
@@ -162,6 +162,25 @@ bool printDialog(Interpreter& interp) {
     }
     reapplyAfterDialog(interp);
     return true;
+}
+
+void applyPrintDialogPrinter(Interpreter& interp, const PrintDialogBox& box) {
+    Printer& printer = interp.printer();
+    choosePrinter(printer, box.printerIndex());
+    if (!printer.available()) return;
+    const DeviceMode& mode = printer.deviceMode();
+    const int paper = box.paperCode(), color = box.colorMode(), duplex = box.duplex();
+    if (paper > 0 && paper != mode.paperSize)
+        changeDeviceMode(printer, dm::PaperSize, [&](DeviceMode& m) { m.paperSize = std::int16_t(paper); });
+    if (color != mode.color) setColorMode(interp, color);
+    if (duplex != mode.duplex) {
+        const DuplexMode request = duplex == dm::DuplexVertical     ? DuplexMode::Vertical
+                                   : duplex == dm::DuplexHorizontal ? DuplexMode::Horizontal
+                                                                    : DuplexMode::Simplex;
+        TPageDocument& pages = ensurePageDocument(interp);
+        pages.ApplyDuplex(request);
+        interp.device.duplex = pages.Duplex;
+    }
 }
 
 void setPaperFormat(Interpreter& interp, const std::string& value) {

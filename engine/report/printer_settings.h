@@ -18,6 +18,7 @@
 namespace lumeck {
 
 class Interpreter;
+class PrintDialogBox;
 
 // PRINTER= value (case as written): "?" the print dialog, SETUP the
 // printer-setup dialog, otherwise the printer whose name equals the value,
@@ -30,6 +31,11 @@ bool selectPrinter(Interpreter& interp, const std::string& value);
 // and change nothing). True when dialogs are not allowed (PRINTDIALOG=NO).
 bool printerSetupDialog(Interpreter& interp);
 bool printDialog(Interpreter& interp);
+// What an accepted print dialog chose of the printer: the printer (which
+// starts from its driver's defaults when it is another one) and, where the
+// choice differs from the printer's device mode, paper, colour and two-sided
+// printing (the run's document takes the latter as its duplex request).
+void applyPrintDialogPrinter(Interpreter& interp, const PrintDialogBox& box);
 // FORMAT= value (upper case): a name of the paper list, or
 // CUSTOM,width,length in tenths of a millimetre. An unknown name (or a
 // custom size a device mode cannot hold) gives the box "Format '...' is

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lumeck {
 
 namespace {
@@ -24,6 +26,32 @@ QComboBox* printerChoice(const Printer& printer, QWidget* parent) {
     return box;
 }
 
+// The papers of a printer into the box, the one of the device mode chosen,
+// also when the printer does not list it.
+void fillPapers(QComboBox* box, const PrinterCaps& caps, const DeviceMode& mode) {
+    box->clear();
+    for (const PaperInfo& paper : caps.papers) box->addItem(QString::fromStdString(paper.name), paper.code);
+    int current = box->findData(int(mode.paperSize));
+    if (current < 0) {
+        box->insertItem(0, QString::fromStdString(paperNameOf(mode.paperSize)), int(mode.paperSize));
+        current = 0;
+    }
+    box->setCurrentIndex(current);
+}
+
+// The installed printer of a list index; nullptr for none.
+const PrinterCaps* capsAt(int index) {
+    const auto& list = printerSystem().printers();
+    if (index < 0 || index >= int(list.size())) return nullptr;
+    return &list[std::size_t(index)]->caps();
+}
+
+// The printer's current settings when it is the selected one, else its
+// driver's defaults.
+const DeviceMode& modeFor(const Printer& printer, int index, const PrinterCaps& caps) {
+    return index == printer.printerIndex() ? printer.deviceMode() : caps.defaults;
+}
+
 QDialogButtonBox* okCancel(QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -34,7 +62,7 @@ QDialogButtonBox* okCancel(QDialog* dialog) {
 }  // namespace
 
 PrintDialogBox::PrintDialogBox(const Printer& printer, int copies, bool collate, int totalPages, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), printer_(printer) {
     setWindowTitle(tr("Print"));
     const int last = totalPages < 1 ? 1 : totalPages;
     printerBox = printerChoice(printer, this);
@@ -52,9 +80,22 @@ PrintDialogBox::PrintDialogBox(const Printer& printer, int copies, bool collate,
     for (QSpinBox* box : {fromBox, toBox}) box->setRange(1, last);
     fromBox->setValue(1);
     toBox->setValue(last);
+    paperBox = new QComboBox(this);
+    duplexBox = new QComboBox(this);
+    duplexBox->addItem(tr("One side"), dm::DuplexSimplex);
+    duplexBox->addItem(tr("Both sides, long edge"), dm::DuplexVertical);
+    duplexBox->addItem(tr("Both sides, short edge"), dm::DuplexHorizontal);
+    colorBox = new QComboBox(this);
+    colorBox->addItem(tr("Black and white"), dm::ColorMonochrome);
+    colorBox->addItem(tr("Colour"), dm::ColorColor);
+    fillForPrinter(printerBox->currentIndex());
+    connect(printerBox, &QComboBox::currentIndexChanged, this, &PrintDialogBox::fillForPrinter);
 
     auto* form = new QFormLayout;
     form->addRow(tr("Printer:"), printerBox);
+    form->addRow(tr("Paper:"), paperBox);
+    form->addRow(tr("Two-sided:"), duplexBox);
+    form->addRow(tr("Colour:"), colorBox);
     form->addRow(tr("Copies:"), copiesBox);
     form->addRow(QString(), collateBox);
     auto* pages = new QHBoxLayout;
@@ -69,6 +110,33 @@ PrintDialogBox::PrintDialogBox(const Printer& printer, int copies, bool collate,
     layout->addWidget(okCancel(this));
 }
 
+void PrintDialogBox::fillForPrinter(int index) {
+    const PrinterCaps* caps = capsAt(index);
+    if (!caps) {
+        paperBox->clear();
+        return;
+    }
+    const DeviceMode& mode = modeFor(printer_, index, *caps);
+    fillPapers(paperBox, *caps, mode);
+    duplexBox->setEnabled(caps->duplex);
+    duplexBox->setCurrentIndex(std::max(0, duplexBox->findData(int(mode.duplex))));
+    colorBox->setEnabled(caps->color);
+    colorBox->setCurrentIndex(std::max(0, colorBox->findData(int(mode.color))));
+}
+
+void PrintDialogBox::offerRanges(bool pages, bool current) {
+    pageNumbers->setEnabled(pages);
+    fromBox->setEnabled(pages);
+    toBox->setEnabled(pages);
+    selection->setEnabled(current);
+    if ((pageNumbers->isChecked() && !pages) || (selection->isChecked() && !current)) allPages->setChecked(true);
+}
+
+void PrintDialogBox::setPageRange(int from, int to) {
+    fromBox->setValue(from);
+    toBox->setValue(to);
+}
+
 int PrintDialogBox::printerIndex() const { return printerBox->currentIndex(); }
 int PrintDialogBox::copies() const { return copiesBox->value(); }
 bool PrintDialogBox::collate() const { return collateBox->isChecked(); }
@@ -77,6 +145,9 @@ PrintDialogBox::Range PrintDialogBox::range() const {
 }
 int PrintDialogBox::fromPage() const { return fromBox->value(); }
 int PrintDialogBox::toPage() const { return toBox->value(); }
+int PrintDialogBox::paperCode() const { return paperBox->currentData().toInt(); }
+int PrintDialogBox::duplex() const { return duplexBox->currentData().toInt(); }
+int PrintDialogBox::colorMode() const { return colorBox->currentData().toInt(); }
 
 PrinterSetupBox::PrinterSetupBox(const Printer& printer, QWidget* parent) : QDialog(parent), printer_(printer) {
     setWindowTitle(tr("Printer setup"));
@@ -105,20 +176,11 @@ PrinterSetupBox::PrinterSetupBox(const Printer& printer, QWidget* parent) : QDia
 void PrinterSetupBox::fillForPrinter(int index) {
     paperBox->clear();
     binBox->clear();
-    const auto& list = printerSystem().printers();
-    if (index < 0 || index >= int(list.size())) return;
-    const PrinterCaps& caps = list[std::size_t(index)]->caps();
-    // The printer's current settings when it is the selected one, else its
-    // driver's defaults.
-    const DeviceMode& mode = index == printer_.printerIndex() ? printer_.deviceMode() : caps.defaults;
-    for (const PaperInfo& paper : caps.papers) paperBox->addItem(QString::fromStdString(paper.name), paper.code);
-    // The paper in force stays chosen, also when the printer does not list it.
-    int current = paperBox->findData(int(mode.paperSize));
-    if (current < 0) {
-        paperBox->insertItem(0, QString::fromStdString(paperNameOf(mode.paperSize)), int(mode.paperSize));
-        current = 0;
-    }
-    paperBox->setCurrentIndex(current);
+    const PrinterCaps* found = capsAt(index);
+    if (!found) return;
+    const PrinterCaps& caps = *found;
+    const DeviceMode& mode = modeFor(printer_, index, caps);
+    fillPapers(paperBox, caps, mode);
     binBox->addItem(tr("(as the printer chooses)"), 0);
     for (const BinInfo& bin : caps.bins) {
         binBox->addItem(QString::fromStdString(bin.name), bin.number);

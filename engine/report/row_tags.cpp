@@ -1,6 +1,8 @@
 // The R tags of the drawing layer: ROTATE, RECT and the row moves.
 #include "row_tags.h"
 
+#include "frames.h"
+
 #include "interpreter.h"
 #include "lines_boxes.h"
 #include "text.h"
@@ -43,7 +45,7 @@ TagResult doTagRectOrRowMove(Interpreter& interp, const std::string& tagText) {
     if (second == '+' || second == '-')
         y = saturatedDots((long long)y + truncDots(toFloat(rest) * lineHeight));
     else if (second == '#')
-        y = namedPoint(interp, rest.substr(1)).y;
+        y = getPosition(interp, rest.substr(1)).y;
     else
         y = saturatedDots((long long)interp.geometry.topOffset + truncDots((toFloat(rest) - 1) * lineHeight));
     return TagResult::Accepted;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "dispatcher.h"
+#include "platform/geometry.h"
 
 #include <string>
 
@@ -29,7 +30,9 @@ void unloadMailLibrary(Interpreter& interp);
 // Prints every recorded page at the end of the run (window wanted, no
 // preview).
 void printRecordedPages(Interpreter& interp);
-// Prepares the preview window's thumbnails.
+// Prepares the preview window before it is shown (preview_thumbnails.cpp):
+// the page printer that shows the pages, and whether its thumbnail list
+// shows.
 void createThumbnail(Interpreter& interp);
 
 // ---- option keywords of later features ---------------------------------
@@ -45,9 +48,14 @@ bool doPdfTag(Interpreter& interp, const std::string& tagText);
 void writeExcelFormula(Interpreter& interp, const std::string& tagText);
 
 // ---- tags of later features (rows of handler_table.cpp) --------------------
-// IMAGE... of the I handler and BARCODE... of the B handler: refused until
-// pictures and barcodes land.
+// IMAGE... of the I handler: refused until pictures land.
 TagResult doTagImage(Interpreter& interp, const std::string& tagText);
-TagResult doTagBarcode(Interpreter& interp, const std::string& tagText);
+
+// ---- the HTML elements of barcodes ---------------------------------------
+// A linear barcode or a DataMatrix, QR Code or PDF417 symbol just drawn in
+// box (device dots) with the text it encodes; the component's settings are
+// Interpreter::barcodes. HTML output draws them again into its picture.
+void htmlLinearBarcode(Interpreter& interp, const Rect& box, const std::string& text);
+void htmlBarcode2D(Interpreter& interp, const Rect& box, const std::string& text);
 
 }  // namespace lumeck

@@ -8,6 +8,8 @@
 // else they need.
 #pragma once
 
+#include "barcode_linear.h"
+#include "barcode_matrix.h"
 #include "pageprinter/page_printer_state.h"
 #include "pageprinter/pages.h"
 #include "platform/canvas.h"
@@ -16,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,6 +85,9 @@ struct TextState {
     std::string lastSearchText;
     bool rotationActive = false;  // ANGLE= in force
     Font fontBeforeRotation;
+    // Dots the next drawing spreads over the blanks of its text (a piece of
+    // a justified line); 0 draws the text as it is.
+    long long blankSpread = 0;
 };
 
 // One run of text collected for justified, centred or right-aligned
@@ -109,14 +116,24 @@ struct FrameState {
     int keptIndent = 0;
     std::string restartFrame;
     bool autoBreak = false;
+    // A full frame started a new page on which no text could be placed yet:
+    // a further full frame drops its text instead of starting another.
+    bool pageWithoutText = false;
 };
 
 // The run's list of name=value lines: "#NAME" points (x,y) and "+NAME"
-// frames (left,top,right,bottom[,next]); names compared ignoring case.
-struct NamedPositions {
-    std::vector<std::pair<std::string, std::string>> entries;
-    const std::string* find(const std::string& name) const;
-    void set(const std::string& name, const std::string& value);
+// frames (left,top,right,bottom[,next]); names compared ignoring case. The
+// entries keep the order their names were first set in; a name set again
+// keeps its place. Looking a name up costs the same however long the list.
+class NamedPositions {
+public:
+    const std::string* find(std::string_view name) const;
+    void set(std::string_view name, std::string value);
+    const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> entries_;
+    std::unordered_map<std::string, std::size_t> index_;  // upper-cased name to its entry
 };
 
 // ---- output ----------------------------------------------------------------
@@ -170,6 +187,16 @@ struct PenState {
     Rect tagRect;
     // The rectangle the last RECT, ELLIPSE or FILLRECT drew in.
     Rect shapeRect;
+};
+
+// ---- barcodes --------------------------------------------------------------
+
+// The barcode components of the run's form: what a BARCODE tag does not
+// give stays as the last one left it. The form is made for every run, or
+// lives with the control (HostCapabilities::formOutlivesRuns).
+struct BarcodeComponents {
+    LinearBarcodeSettings linear;
+    MatrixBarcodeSettings matrix;
 };
 
 // BACK: the run's background picture, drawn beneath every page on the

@@ -3,6 +3,7 @@
 #include "text.h"
 
 #include "fonts.h"
+#include "frames.h"
 #include "interpreter.h"
 #include "output.h"
 #include "platform/canvas.h"
@@ -24,9 +25,6 @@ namespace {
 int clampDots(long long v) {
     return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
-
-// a + b in dots, kept within the range of a dot count.
-int addDots(int a, long long b) { return clampDots((long long)a + b); }
 
 // Blank: nothing but blanks and control characters.
 bool isBlank(std::string_view text) {
@@ -153,49 +151,15 @@ TagResult drawCutTag(Interpreter& interp, const std::string& tagText, std::strin
     return TagResult::Accepted;
 }
 
-// Where text goes on when the frame is full: the next frame of the chain,
-// or, with automatic page break, the restart frame on a new page. False
-// when the text is dropped: no next frame and no page break, or no text
-// could be placed after as many frame changes as the run has frames, or
-// after a page break.
-struct FrameFlow {
-    std::size_t framesWithoutText = 0;
-    bool brokeWithoutText = false;
-};
-
-bool continueInNextFrame(Interpreter& interp, FrameFlow& flow) {
-    FrameState& fs = interp.frame;
-    DrawPosition& pos = interp.position;
-    std::string next = fs.currentFrame.Next;
-    if (!next.empty()) {
-        if (++flow.framesWithoutText > interp.namedPositions.entries.size()) return false;  // a chain in a circle
-        fs.currentFrame = getFrame(interp, next);
-    } else if (fs.autoBreak) {
-        if (flow.brokeWithoutText) return false;  // not even a new page's frame holds the text
-        flow.brokeWithoutText = true;
-        flow.framesWithoutText = 0;
-        newPage(interp);
-        fs.inFrame = true;
-        fs.currentFrame = getFrame(interp, fs.restartFrame);
-    } else {
-        return false;
-    }
-    pos.currentX = addDots(fs.currentFrame.Left, fs.indent);
-    pos.currentY = fs.currentFrame.Top;
-    pos.columnTarget = fs.currentFrame.Right;
-    return interp.canvas != nullptr;
-}
-
 // printLine inside a frame: the text wraps at the frame's right edge and
 // flows on into the next frame or onto a new page.
-void printInFrame(Interpreter& interp, std::string_view text) {
+void printInFrame(Interpreter& interp, std::string_view text, FrameFlow& flow) {
     FrameState& fs = interp.frame;
     DrawPosition& pos = interp.position;
-    FrameFlow flow;
     while (!text.empty()) {
         Canvas& canvas = *interp.canvas;
         const Tframe& frame = fs.currentFrame;
-        int lineStart = addDots(frame.Left, fs.indent);
+        int lineStart = frameLineStart(interp);
         long long room = (long long)frame.Right - pos.currentX + 1;
         bool frameFull = false;
         std::string_view part;
@@ -208,29 +172,32 @@ void printInFrame(Interpreter& interp, std::string_view text) {
             frameFull = true;  // not even an empty line has room
         } else {
             int width = clampDots(room);
-            part = fitWords(canvas, text, width);
-            if (part.empty() && pos.currentX == lineStart) part = fitText(canvas, text, width);
+            std::string_view window = fitWindow(canvas, text, width);
+            part = fitWords(canvas, window, width);
+            if (part.empty() && pos.currentX == lineStart) part = fitText(canvas, window, width);
             frameFull = (long long)canvas.textHeight(part) + pos.currentY > frame.Bottom;
         }
         if (frameFull) {
-            if (!continueInNextFrame(interp, flow)) return;  // the rest is dropped
+            if (!flowToNextFrame(interp, flow)) return;  // the rest is dropped
             continue;
         }
         std::string_view rest = trimmedLeft(text.substr(part.size()));
         if (!part.empty()) {
             drawOnLine(interp, pos.currentX, part, !rest.empty());
             pos.currentX = addDots(pos.currentX, canvas.textWidth(part));
-            flow = FrameFlow{};
+            flow.placed();
         }
         text = rest;
         if (!text.empty()) {
             pos.currentY = addDots(pos.currentY, truncDots(interp.geometry.lineHeight));
-            pos.currentX = addDots(fs.currentFrame.Left, fs.indent);
+            pos.currentX = frameLineStart(interp);
         }
     }
 }
 
 }  // namespace
+
+int addDots(int a, long long b) { return clampDots((long long)a + b); }
 
 int truncDots(double dots) {
     if (std::isnan(dots)) return 0;
@@ -253,6 +220,11 @@ void moveTo(Interpreter& interp, int x, int y) {
 }
 
 void printLine(Interpreter& interp, std::string_view text, bool more) {
+    FrameFlow flow{interp.frame};
+    printLine(interp, text, more, flow);
+}
+
+void printLine(Interpreter& interp, std::string_view text, bool more, FrameFlow& flow) {
     startOutput(interp);
     // Text without placeholders (a run the interpreter already restored) is
     // drawn as it is.
@@ -266,7 +238,7 @@ void printLine(Interpreter& interp, std::string_view text, bool more) {
         return;
     if (!interp.canvas) return;
     if (interp.frame.inFrame) {
-        printInFrame(interp, run);
+        printInFrame(interp, run, flow);
         return;
     }
     drawOnLine(interp, interp.position.currentX, run, more);
@@ -281,7 +253,7 @@ void drawText(Interpreter& interp, int x, int y, std::string_view text, bool mor
     const std::string_view passed = text;
     int width = canvas.textWidth(text);
     long long left = x;
-    long long extra = 0;
+    long long extra = interp.text.blankSpread;
     switch (pos.alignMode) {
     case AlignMode::Center: {
         long long range = (long long)pos.columnTarget - pos.alignStart;

@@ -12,6 +12,7 @@
 namespace lumeck {
 
 class Interpreter;
+class FrameFlow;
 
 // Draws text with its left edge at x (y: the top of the line, or the base
 // line when the canvas's text reference is the base line), placed by the
@@ -31,6 +32,14 @@ void moveTo(Interpreter& interp, int x, int y);
 // A number of dots cut toward zero from a length in dots, kept within the
 // range of a dot count (a huge or undefined value cannot wrap).
 int truncDots(double dots);
+// a + b in dots, kept within the range of a dot count.
+int addDots(int a, long long b);
+
+// printLine (interpreter.h) for a piece of a longer text: in a frame the
+// piece goes on through full frames with flow, which the whole text shares,
+// so that the text's flow ends after one round that places nothing
+// (flow.dropped() tells that the rest is dropped).
+void printLine(Interpreter& interp, std::string_view text, bool more, FrameFlow& flow);
 
 // ---- tag handlers (rows of handler_table.cpp) --------------------------------
 TagResult doTagCpi(Interpreter& interp, const std::string& tagText);       // CPI=n, CPIn

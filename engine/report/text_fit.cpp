@@ -33,4 +33,10 @@ std::string_view fitWords(const Canvas& canvas, std::string_view text, int width
     return {};  // a single word longer than the width
 }
 
+std::string_view fitWindow(const Canvas& canvas, std::string_view text, int width) {
+    for (std::size_t n = 256; n < text.size(); n *= 2)
+        if (canvas.textWidth(text.substr(0, n)) > width) return text.substr(0, n);
+    return text;
+}
+
 }  // namespace lumeck

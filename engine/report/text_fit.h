@@ -18,6 +18,13 @@ std::string_view fitText(const Canvas& canvas, std::string_view text, int width)
 // character or a hyphen); empty when the first word does not fit.
 std::string_view fitWords(const Canvas& canvas, std::string_view text, int width);
 
+// The part of text that fitting it to width needs to see: the whole text
+// when it is short or fits, else a prefix wider than width, at most about
+// twice as long as what fits. Prefix widths grow with their length, so
+// fitText and fitWords cut the prefix where they would cut the whole text,
+// and a long text is measured only as far as one line reaches.
+std::string_view fitWindow(const Canvas& canvas, std::string_view text, int width);
+
 // True for the characters after which a line may break: a blank, a control
 // character or a hyphen.
 inline bool isWordBreak(char c) {

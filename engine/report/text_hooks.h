@@ -1,21 +1,14 @@
-// What drawing text needs of the features around it: frames (the frame
-// entries of the named-position list), the table ruler and its Excel side
-// file, and the HTML pages. Until a feature lands, text_hooks_unbuilt.cpp
-// holds a definition that keeps text drawing going; the feature's own file
-// then takes the definition over.
+// What drawing text needs of the features around it: the table ruler and
+// its Excel side file, and the HTML pages. Until a feature lands,
+// text_hooks_unbuilt.cpp holds a definition that keeps text drawing going;
+// the feature's own file then takes the definition over.
 #pragma once
-
-#include "state.h"
 
 #include <string>
 
 namespace lumeck {
 
 class Interpreter;
-
-// The frame "+NAME" of the named-position list: left, top, right, bottom
-// and the optional next frame; all zero and no next frame when unknown.
-Tframe getFrame(const Interpreter& interp, const std::string& name);
 
 // A run with dashes while PROGRESS or EXCEL is on and no ruler is open:
 // true when the table ruler took the text (it is then not drawn).

@@ -9,15 +9,6 @@
 
 namespace lumeck {
 
-// ---- alignment --------------------------------------------------------------
-void printJLines(Interpreter& interp) {
-    // Without the alignment layout the collected runs are drawn one after
-    // the other.
-    auto runs = std::move(interp.partLines);
-    interp.partLines.clear();
-    for (std::size_t i = 0; i < runs.size(); ++i) printLine(interp, runs[i].Text, i + 1 < runs.size());
-}
-
 // ---- end of a run -------------------------------------------------------------
 void writeHtmlNavigator(Interpreter&) {}
 void sendFax(Interpreter&) {}
@@ -26,7 +17,6 @@ void runImageExport(Interpreter&) {}
 void closeExcelSideFile(Interpreter&) {}
 void deleteExcelSideFile(Interpreter& interp) { interp.ruler.sideFileName.clear(); }
 void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = false; }
-void createThumbnail(Interpreter&) {}
 
 // ---- option keywords of later features -------------------------------------------
 bool doHtmlTag(Interpreter&, const std::string&) { return true; }
@@ -38,8 +28,9 @@ void writeExcelFormula(Interpreter&, const std::string&) {}
 TagResult doTagImage(Interpreter& interp, const std::string&) {
     return startsStr(interp.tagName(), "IMAGE") ? TagResult::Refused : TagResult::NotMine;
 }
-TagResult doTagBarcode(Interpreter& interp, const std::string&) {
-    return startsStr(interp.tagName(), "BARCODE") ? TagResult::Refused : TagResult::NotMine;
-}
+
+// ---- HTML elements of barcodes -----------------------------------------------
+void htmlLinearBarcode(Interpreter&, const Rect&, const std::string&) {}
+void htmlBarcode2D(Interpreter&, const Rect&, const std::string&) {}
 
 }  // namespace lumeck

@@ -376,6 +376,28 @@ TEST_F(Preview, PageChangesMoveTheViewAndAPageOutOfRangeChangesNothing) {
     EXPECT_GT(paints, paintsBefore);
 }
 
+TEST_F(Preview, APageChangeWhileTheWindowDrawsNothingPaintsOnceTheWindowDrawsAgain) {
+    // The preview window suspends its drawing around a page move and lets
+    // it draw again at its next refresh: the page printer then paints the
+    // new page.
+    select("Laser");
+    QWidget window;
+    makeWidget(400, 400, 50);
+    pp->setParent(&window);
+    record(3);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    window.setUpdatesEnabled(false);
+    pp->SetPageNumber(2);
+    window.setUpdatesEnabled(true);
+    const int paintsBefore = paints;
+    settle();
+    EXPECT_TRUE(pp->updatesEnabled());
+    EXPECT_GT(paints, paintsBefore);
+    pp->setParent(nullptr);
+}
+
 TEST_F(Preview, DraggingThePagePansItWithTheClosedHand) {
     select("Laser");
     makeWidget(400, 400, 100);

@@ -5,7 +5,7 @@
 
 #include "platform/font_metrics.h"
 #include "report/report_file.h"
-#include "report/text_hooks.h"
+#include "report/frames.h"
 
 namespace lumeck::testing {
 namespace {

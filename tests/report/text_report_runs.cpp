@@ -144,7 +144,10 @@ protected:
     void SetUp() override {
         TextReportRun::SetUp();
         onProbe = [](Interpreter& i, const std::string& tag) {
-            if (tag == "QJ") i.position.alignMode = AlignMode::Justify;
+            if (tag != "QJ") return;
+            i.position.alignMode = AlignMode::Justify;
+            i.position.alignStart = i.position.currentX;
+            i.position.columnTarget = 4000;
         };
     }
     // The collected runs waiting each time a tag reached the handlers of
@@ -185,7 +188,7 @@ TEST_F(CollectedRuns, AnATagDrawsTheCollectedRunsBeforeItActs) {
     // comes; they are drawn before the rotation starts.
     run("<QJ>aa<B><ANGLE=90>bb\r\n");
     EXPECT_EQ(item("aa").font.escapement, 0);
-    EXPECT_TRUE(item("aa").font.bold);
+    EXPECT_FALSE(item("aa").font.bold);  // a collected run keeps the font it was collected in
     EXPECT_EQ(item("bb").font.escapement, 900);
 }
 
