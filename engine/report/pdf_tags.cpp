@@ -9,7 +9,6 @@
 #include "platform/messages.h"
 #include "report_file.h"
 #include "run_hooks.h"
-#include "system/temp_files.h"
 #include "util/numbers.h"
 #include "util/strings.h"
 
@@ -157,71 +156,33 @@ bool pdfOffset(Interpreter& interp, const std::string& value, int& offset) {
     return true;
 }
 
-// The largest picture PDF-IMAGE makes of a page (about 150 MB of pixels).
+// The largest picture made of a PDF page (about 150 MB of pixels).
 constexpr long long maxImagePixels = 40'000'000;
-// Its resolution: the zoom in percent of 72 dots per inch.
-constexpr double defaultImageZoom = 200;
 
+// PDF-IMAGE=file[,page=n][,zoom=z][,quality=q]: page n (1 without one) of
+// the file drawn at the current position. The zoom, in percent of 72 dots
+// per inch, is the picture's resolution; the quality of the picture once
+// made for the page is no longer needed, since the page is drawn at once.
 void pdfImage(Interpreter& interp, const std::string& tagText) {
-    PdfSettings& pdf = interp.pdf;
     const std::string value = portablePath(valueAsWritten(tagText));
     const std::string file = getField(1, value, ',');
     if (!isFile(file)) return;
-    int page = 1, quality = 100;
-    double zoom = defaultImageZoom;
+    int page = 1;
+    double zoom = defaultPdfPageZoom;
     for (int i = 2, n = fieldCount(tagText, ','); i <= n; ++i) {
         const std::string item = getField(i, tagText, ',');
         const std::string arg = valueAsWritten(item);
         if (startsText(item, "page=")) {
             if (auto v = parseInteger(arg)) page = int(std::clamp<long long>(*v, 0, 1000000));
         } else if (startsText(item, "zoom=")) {
-            if (isNumber(arg) && !arg.empty() && toFloat(arg) > 0) zoom = toFloat(arg);
-        } else if (startsText(item, "quality=")) {
-            if (auto v = parseInteger(arg)) quality = int(std::clamp<long long>(*v, 1, 100));
+            if (isNumber(arg) && !arg.empty() && toFloat(arg) > 0) zoom = std::min(toFloat(arg), 10000.0);
         }
     }
     std::string error;
-    QImage picture = pdf::renderPdfPage(file, page, 72.0 * zoom / 100.0, maxImagePixels, &error);
-    if (picture.isNull()) {
+    if (!drawPdfPage(interp, file, page, zoom, &error))
         showMessage(Interpreter::interpreterCaption(),
                     "The PDF file \"" + file + "\" cannot be drawn: " + error + ".\n\n(Error in the <PDF-IMAGE> tag)",
                     MsgIcon::None);
-        return;
-    }
-    // The converter's edges: one pixel cut from each side.
-    const double dpi = picture.dotsPerMeterX() * 0.0254;
-    if (picture.width() > 2 && picture.height() > 2)
-        picture = picture.copy(1, 1, picture.width() - 2, picture.height() - 2);
-    picture.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-    picture.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-
-    // The picture as a JPEG file for the IMAGE tag.
-    if (pdf.pdfImageFile.empty()) {
-        const std::string made = makeTempFileName("~pd");
-        std::error_code ec;
-        fs::remove(made, ec);
-        pdf.pdfImageFile = fs::path(made).replace_extension(".jpg").string();
-    }
-    std::error_code ec;
-    fs::remove(pdf.pdfImageFile, ec);
-    const std::string jpeg = pdf.pdfImageFile;
-    picture.save(QString::fromStdString(jpeg), "JPG", quality);
-    const auto eq = tagText.find('=');
-    const std::string imageTag = tagText.substr(4, eq - 4) + "=" + jpeg;
-    // Without the IMAGE tag (it refuses), the picture is drawn here, at the
-    // current position in its own size.
-    if (!interp.doTag(imageTag)) {
-        startOutput(interp);
-        if (interp.canvas) {
-            const int x = interp.position.currentX, y = interp.position.currentY;
-            const double w = picture.width() / dpi * interp.geometry.dpiX;
-            const double h = picture.height() / dpi * interp.geometry.dpiY;
-            interp.canvas->drawPicture(Rect{x, y, x + int(std::lround(w)), y + int(std::lround(h))},
-                                       Picture::fromImage(picture));
-        }
-    }
-    fs::remove(jpeg, ec);
-    pdf.pdfImageFile.clear();
 }
 
 }  // namespace
@@ -311,6 +272,21 @@ void attachPendingPdfInputs(Interpreter& interp) {
     for (TPendingPdfInput& input : pending)
         pages->CurrentPage->PdfInputs.push_back(std::make_unique<TPDFInput>(std::move(input.Field)));
     pending.clear();
+}
+
+bool drawPdfPage(Interpreter& interp, const std::string& file, int page, double zoom, std::string* error) {
+    QImage picture = pdf::renderPdfPage(file, page, 72.0 * zoom / 100.0, maxImagePixels, error);
+    if (picture.isNull()) return false;
+    startOutput(interp);
+    if (!interp.canvas) return true;
+    // The page at its own size, whatever resolution the picture has.
+    const double dpi = picture.dotsPerMeterX() * 0.0254;
+    const int x = interp.position.currentX, y = interp.position.currentY;
+    const double w = picture.width() / dpi * interp.canvas->dpiX();
+    const double h = picture.height() / dpi * interp.canvas->dpiY();
+    interp.canvas->drawPicture(Rect{x, y, x + int(std::lround(w)), y + int(std::lround(h))},
+                               Picture::fromImage(picture));
+    return true;
 }
 
 bool doPdfTag(Interpreter& interp, const std::string& tagText) { return dispatchToHandlers(interp, tagText); }

@@ -25,6 +25,18 @@ TagResult doTagPdfA(Interpreter& interp, const std::string& tagText);
 // Every other PDF- tag; refused when it is none of them.
 TagResult doTagPdf(Interpreter& interp, const std::string& tagText);
 
+// The resolution drawPdfPage gives a page unless asked otherwise, in
+// percent of 72 dots per inch.
+constexpr double defaultPdfPageZoom = 200;
+
+// Draws page `page` (1-based) of a PDF file at the current position, at the
+// page's own size, as a picture of zoom percent of 72 dots per inch (the
+// output opens first). False, and the reason in *error, when the file
+// cannot be read, is protected by a password or has no such page; nothing
+// is drawn then. PDF-IMAGE draws with it, and so may IMAGE= of a .pdf file.
+bool drawPdfPage(Interpreter& interp, const std::string& file, int page, double zoom = defaultPdfPageZoom,
+                 std::string* error = nullptr);
+
 // The form fields given before the output opened join the first page of
 // the page printer (called when the output opens).
 void attachPendingPdfInputs(Interpreter& interp);
