@@ -138,6 +138,10 @@ void addPageBookmarks(PdfSettings& pdf, pdf::PdfWriter& writer, int page) {
     for (TOutline& entry : entries) {
         if (entry.Page < page) continue;
         if (entry.Page > page) break;
+        // Made already: a page number that reaches the writer twice (the
+        // page open when a printer change ended a direct document) adds
+        // its bookmarks once.
+        if (entry.Handle != 0) continue;
         const bool underParent = !entry.Parent.empty();
         const std::string& reference = underParent ? entry.Parent : entry.Previous;
         int handle = 0;

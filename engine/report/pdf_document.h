@@ -59,7 +59,8 @@ pdf::PageSetup pdfPageFor(const Printer& printer, int orientation, int width, in
 
 // Adds the bookmarks of page p (PDF-OUTLINE entries in their order) to the
 // writer while p is its page in progress, each under its parent or after
-// its previous entry when that one is already in the document.
+// its previous entry when that one is already in the document. Entries
+// that have a handle already are in the document and are left alone.
 void addPageBookmarks(PdfSettings& pdf, pdf::PdfWriter& writer, int page);
 // Marks a form field on the page canvas, shifted by (dx, dy).
 void annotateField(Canvas& canvas, const TPDFInput& field, int dx, int dy);
