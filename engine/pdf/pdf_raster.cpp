@@ -38,8 +38,12 @@ QImage renderPdfPage(const std::string& file, int page, double dpi, long long ma
     const poppler::rectf box = p->page_rect();
     const double inchesW = std::fabs(box.width()) / 72.0, inchesH = std::fabs(box.height()) / 72.0;
     if (!(dpi > 0) || !std::isfinite(dpi)) dpi = 72;
-    if (inchesW > 0 && inchesH > 0 && maxPixels > 0 && inchesW * inchesH * dpi * dpi > double(maxPixels))
+    // The picture's pixels are the page's extent rounded up on each axis.
+    auto pixels = [&](double d) { return std::ceil(inchesW * d) * std::ceil(inchesH * d); };
+    if (inchesW > 0 && inchesH > 0 && maxPixels > 0 && pixels(dpi) > double(maxPixels)) {
         dpi = std::sqrt(double(maxPixels) / (inchesW * inchesH));
+        while (dpi > 1 && pixels(dpi) > double(maxPixels)) dpi *= 0.995;
+    }
     poppler::page_renderer renderer;
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);

@@ -1,6 +1,5 @@
-// The PDF written from the recorded pages at the end of a run: the
-// document's information, page mode, bookmark tree, form fields and text
-// positions, read back with qpdf and poppler.
+// The document a run writes: its information, page mode, bookmark tree,
+// form fields and text positions, read back with qpdf and poppler.
 #include "pdf_output_fixture.h"
 
 #include "pageprinter/page_document.h"
@@ -30,9 +29,12 @@ std::string catalogValue(const std::string& pdf, const std::string& key) {
     return objectOf(json, "obj:" + root)[QString::fromStdString(key)].toString().toStdString();
 }
 
-TEST_F(PdfOutputTest, RecordedPagesCarryInformationPageModeAndTheBookmarkTree) {
+// Both ways of writing: from the recorded pages and directly.
+TEST_F(PdfOutputTest, ThePdfCarriesInformationPageModeAndTheBookmarkTree) {
+  for (const char* way : {"", "<PDF=DIRECT>"}) {
+    SCOPED_TRACE(way);
     const std::string out = file("out.pdf");
-    run("<PDF-OUTPUT=" + out + "><PDF-TITLE=The title><PDF-AUTHOR=Ann Author><PDF-SUBJECT=A subject>"
+    run(std::string(way) + "<PDF-OUTPUT=" + out + "><PDF-TITLE=The title><PDF-AUTHOR=Ann Author><PDF-SUBJECT=A subject>"
         "<PDF-KEYWORDS=k1 k2><PDF-VIEW=outlines>"
         "<PDF-OUTLINE=top,TITLE=Top>One\r\n\f"
         "<PDF-OUTLINE=ch1,TITLE=Chapter one,PARENT=top>"
@@ -53,6 +55,7 @@ TEST_F(PdfOutputTest, RecordedPagesCarryInformationPageModeAndTheBookmarkTree) {
     // later page or of no entry leaves the bookmark at the top level.
     EXPECT_EQ(treeOf(qpdfJson(out)["outlines"].toArray()),
               "Top@1[Chapter one@2,Chapter two@2],Early@2,Lost@2,Late@3");
+  }
 }
 
 TEST_F(PdfOutputTest, PageModeFollowsTheViewWord) {
