@@ -3,6 +3,7 @@
 #include "pdf_output_fixture.h"
 
 #include "pageprinter/page_document.h"
+#include "report/pdf_export.h"
 
 #include <functional>
 
@@ -120,6 +121,50 @@ TEST_F(PdfOutputTest, FormFieldsAndTextStandWhereTheRecordedPageHasThem) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->page, 1);
     EXPECT_NEAR(first->xMin, px(int(texts[0].x)), 0.5);
+}
+
+}  // namespace
+}  // namespace lumeck::testing
+
+namespace lumeck::testing {
+namespace {
+
+// The routine the export dialog calls: the pages asked for, with the
+// values typed into the fill-in areas where the page lies.
+TEST_F(PdfOutputTest, WriteRecordedPdfWritesThePagesAskedWithTheirFillInValues) {
+    std::vector<std::vector<std::string>> written;
+    interp.showPreview = [&](Interpreter& i) {
+        TPageDocument& doc = *i.pageDocument;
+        auto area = std::make_unique<TSensitive>();
+        area->Kind = TSensitive::FillIn;
+        area->Value = "Typed value";
+        area->Rect = Rect{600, 600, 3000, 700};
+        area->Font.name = "Courier New";
+        area->Font.size = 12;
+        doc.GetPage(2)->Areas.push_back(std::move(area));
+        for (int left : {0, 600}) {
+            i.pdf.pdfLeftOffset = left;
+            i.pdf.pdfSegments.clear();
+            RecordedPdfRequest request;
+            request.path = file("export" + std::to_string(left));
+            request.firstPage = request.lastPage = 2;
+            written.push_back(writeRecordedPdf(doc, i.pdf, request));
+        }
+    };
+    run("<PREVIEW>One\r\n\fTwo\r\n\fThree\r\n");
+    ASSERT_EQ(written.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(written[k], std::vector<std::string>{file("export" + std::to_string(k * 600) + ".pdf")});
+        const std::string pdf = written[k][0];
+        EXPECT_EQ(pdfPageCount(pdf), 1);
+        const auto words = pdftest::wordsOf(pdf);
+        ASSERT_NE(pdftest::findWord(words, "Two"), nullptr);
+        const pdftest::Word* typed = pdftest::findWord(words, "Typed");
+        ASSERT_NE(typed, nullptr);
+        // The area's left edge, on the paper of the Alpha 4, moved with the page.
+        EXPECT_NEAR(typed->xMin, (600 + 100 + k * 600) * 72.0 / 600, 0.5);
+    }
 }
 
 }  // namespace
