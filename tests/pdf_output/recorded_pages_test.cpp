@@ -59,6 +59,19 @@ TEST_F(PdfOutputTest, ThePdfCarriesInformationPageModeAndTheBookmarkTree) {
   }
 }
 
+TEST_F(PdfOutputTest, PagesTakeThePaperInTheirOrientation) {
+    for (const char* way : {"", "<PDF=DIRECT>"}) {
+        SCOPED_TRACE(way);
+        const std::string out = file("turned.pdf");
+        run(std::string(way) + "<PDF-OUTPUT=" + out + ">Upright\r\n\f<OLANDSCAPE>Turned\r\n");
+        const int pages = pdfPageCount(out);
+        const std::string sizes = runProgram("pdfinfo", {"-f", "1", "-l", "9", QString::fromStdString(out)});
+        EXPECT_EQ(pdftest::infoField(sizes, "Page    1 size"), "595.32 x 841.92 pts (A4)");
+        EXPECT_EQ(pdftest::infoField(sizes, "Page    " + std::to_string(pages) + " size"), "841.92 x 595.32 pts (A4)");
+        EXPECT_NE(pdfPageText(out, pages).find("Turned"), std::string::npos);
+    }
+}
+
 TEST_F(PdfOutputTest, PageModeFollowsTheViewWord) {
     struct Case {
         const char* tag;
