@@ -188,21 +188,23 @@ TEST_F(PdfFilesTest, PreviewPdfShowsTheWrittenFileInsteadOfThePreview) {
         const char* what;
         std::function<void()> host;
         std::string tags;
-        bool named;  // the file is out.pdf, else a temporary ~lPDF*.pdf
+        std::string shown;  // empty: a temporary ~lPDF*.pdf
+        std::vector<std::string> pages;
     };
-    const std::string out = file("out.pdf");
+    const std::string out = file("out.pdf"), merged = file("merged.pdf");
+    auto library = [this] { ctx.host = HostCapabilities::library(); };
+    auto viewer = [this] { ctx.host = HostCapabilities::viewer(); };
     const Case cases[] = {
-        {"recorded, named", [this] { ctx.host = HostCapabilities::library(); }, "<PREVIEW=PDF><PDF-OUTPUT=" + out + ">",
-         true},
-        {"recorded, unnamed", [this] { ctx.host = HostCapabilities::library(); }, "<PREVIEW=PDF>", false},
-        {"direct, named", [this] { ctx.host = HostCapabilities::library(); },
-         "<PREVIEW=PDF><PDF=DIRECT><PDF-OUTPUT=" + out + ">", true},
+        {"recorded, named", library, "<PREVIEW=PDF><PDF-OUTPUT=" + out + ">", out, {"Shown"}},
+        {"recorded, unnamed", library, "<PREVIEW=PDF>", "", {"Shown"}},
+        {"direct, named", library, "<PREVIEW=PDF><PDF=DIRECT><PDF-OUTPUT=" + out + ">", out, {"Shown"}},
+        // With a merge, the merged file is shown.
+        {"merged", library, "<PREVIEW=PDF><PDF-MERGE=" + merged + "><PDF-SEGMENT=SELF><PDF-SEGMENT=SELF>", merged,
+         {"Shown", "Shown"}},
         // The viewer names no PDF files: direct output goes to a temporary
         // file that is shown.
-        {"viewer, direct", [this] { ctx.host = HostCapabilities::viewer(); }, "<PDF=DIRECT><PDF-OUTPUT=" + out + ">",
-         false},
-        {"viewer, recorded", [this] { ctx.host = HostCapabilities::viewer(); },
-         "<PREVIEW=PDF><PDF-OUTPUT=" + out + ">", false},
+        {"viewer, direct", viewer, "<PDF=DIRECT><PDF-OUTPUT=" + out + ">", "", {"Shown"}},
+        {"viewer, recorded", viewer, "<PREVIEW=PDF><PDF-OUTPUT=" + out + ">", "", {"Shown"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,14 +218,14 @@ TEST_F(PdfFilesTest, PreviewPdfShowsTheWrittenFileInsteadOfThePreview) {
         const auto open = notice.find('"'), close = notice.rfind('"');
         ASSERT_NE(open, close) << notice;
         const std::string shown = notice.substr(open + 1, close - open - 1);
-        if (c.named) {
-            EXPECT_EQ(shown, out);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(shown, c.shown);
         } else {
             EXPECT_EQ(std::filesystem::path(shown).parent_path(), std::filesystem::path(tmp));
             EXPECT_EQ(std::filesystem::path(shown).extension(), ".pdf");
             EXPECT_FALSE(std::filesystem::exists(out));
         }
-        EXPECT_EQ(firstWords(shown), std::vector<std::string>{"Shown"});
+        EXPECT_EQ(firstWords(shown), c.pages);
         EXPECT_EQ(previewsShown, 0);
         std::filesystem::remove(shown);
     }
