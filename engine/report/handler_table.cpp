@@ -12,6 +12,7 @@
 #include "dispatcher.h"
 #include "fonts.h"
 #include "frames.h"
+#include "images.h"
 #include "interpreter.h"
 #include "letter_tags.h"
 #include "lines_boxes.h"
@@ -59,7 +60,7 @@ const std::vector<HandlerRow>& handlerTable() {
         {'F', 50, &doTagFrame, "FRAME#NAME"},
         {'F', 90, &doTagFontName, "F<name>: font name (after the other F tags)"},
 
-        {'I', 10, &doTagImage, "IMAGE..."},
+        {'I', 10, &doTagImage, "IMAGE[(l,t,r,b)][#NAME]=file: a picture"},
         {'I', 20, &doTagIndent, "INDENT, INDENT=n, INDENT=Cn"},
         {'I', 30, &doTagItalic, "I: italic"},
 

@@ -179,10 +179,10 @@ void pdfImage(Interpreter& interp, const std::string& tagText) {
         }
     }
     std::string error;
+    // As a picture file that cannot be read, the page is left out with a notice.
     if (!drawPdfPage(interp, file, page, zoom, &error))
-        showMessage(Interpreter::interpreterCaption(),
-                    "The PDF file \"" + file + "\" cannot be drawn: " + error + ".\n\n(Error in the <PDF-IMAGE> tag)",
-                    MsgIcon::None);
+        showNotice(Interpreter::interpreterCaption(), "the PDF file \"" + file + "\" cannot be drawn: " + error +
+                                                          " (" + tagText + ")");
 }
 
 }  // namespace
@@ -288,6 +288,8 @@ bool drawPdfPage(Interpreter& interp, const std::string& file, int page, double 
                                Picture::fromImage(picture));
     return true;
 }
+
+void drawPdfImage(Interpreter& interp, const std::string& tagText) { pdfImage(interp, tagText); }
 
 bool doPdfTag(Interpreter& interp, const std::string& tagText) { return dispatchToHandlers(interp, tagText); }
 

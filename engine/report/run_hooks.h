@@ -1,6 +1,6 @@
 // End-of-run steps and tag families of features that are not built yet:
 // the HTML navigator and HTML tags, fax, mail, the silent image export,
-// the Excel side file, the PDF and mail tags, pictures and barcodes. The
+// the Excel side file, the PDF and mail tags, PDF pictures and barcodes. The
 // run and the dispatcher call them at their fixed places; their state
 // already lives in the interpreter's groups. Until a feature lands, the
 // definition in unbuilt_features.cpp keeps the run going (it does nothing,
@@ -47,9 +47,11 @@ bool doPdfTag(Interpreter& interp, const std::string& tagText);
 // XLS-... and XLS tags writing formula lines to the Excel side file.
 void writeExcelFormula(Interpreter& interp, const std::string& tagText);
 
-// ---- tags of later features (rows of handler_table.cpp) --------------------
-// IMAGE... of the I handler: refused until pictures land.
-TagResult doTagImage(Interpreter& interp, const std::string& tagText);
+// ---- tags of later features ----------------------------------------------
+// A PDF file named by the IMAGE tag, handed on as the tag "PDF-IMAGE..."
+// (tagText: "PDF-IMAGE" and the text after "IMAGE"), which draws the page
+// at the current position (pdf_tags.cpp).
+void drawPdfImage(Interpreter& interp, const std::string& tagText);
 
 // ---- the HTML elements of barcodes ---------------------------------------
 // A linear barcode or a DataMatrix, QR Code or PDF417 symbol just drawn in

@@ -3,6 +3,7 @@
 // this file); until then the run goes on: end-of-run steps do nothing, and
 // tags of a missing feature are refused, so they are drawn as text.
 #include "interpreter.h"
+#include "platform/messages.h"
 #include "printer_settings.h"
 #include "run_hooks.h"
 #include "util/strings.h"
@@ -23,11 +24,6 @@ bool doHtmlTag(Interpreter&, const std::string&) { return true; }
 bool doSendMailTag(Interpreter&, const std::string&) { return false; }
 bool doMailTag(Interpreter&, const std::string&) { return false; }
 void writeExcelFormula(Interpreter&, const std::string&) {}
-
-// ---- tags of later features ----------------------------------------------------
-TagResult doTagImage(Interpreter& interp, const std::string&) {
-    return startsStr(interp.tagName(), "IMAGE") ? TagResult::Refused : TagResult::NotMine;
-}
 
 // ---- HTML elements of barcodes -----------------------------------------------
 void htmlLinearBarcode(Interpreter&, const Rect&, const std::string&) {}

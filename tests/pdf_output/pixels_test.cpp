@@ -103,7 +103,9 @@ TEST_F(PdfPixelsTest, PdfImageDrawsThePageOfAnotherPdfAtTheCurrentPosition) {
     };
     const Case cases[] = {{"<PDF-IMAGE=" + boxes + ">", 1, 0},
                           {"\r\n\r\n<PDF-IMAGE=" + boxes + ">", 1, 2},
-                          {"<PDF-IMAGE=" + boxes + ",page=2,zoom=100,quality=50>", 2, 0}};
+                          {"<PDF-IMAGE=" + boxes + ",page=2,zoom=100,quality=50>", 2, 0},
+                          // IMAGE= of a PDF file draws it the same way.
+                          {"\r\n<IMAGE=" + boxes + ">", 1, 1}};
     QRect first;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tags);
@@ -126,7 +128,7 @@ TEST_F(PdfPixelsTest, PdfImageDrawsThePageOfAnotherPdfAtTheCurrentPosition) {
     // A page the file does not have: said, nothing drawn.
     MessageRecorder recorder;
     const QImage none = runAndReplay("<PDF-IMAGE=" + boxes + ",page=3>", paper);
-    EXPECT_TRUE(recorder.saw("has no page 3"));
+    EXPECT_TRUE(recorder.sawNotice("has no page 3"));
     EXPECT_TRUE(darkBox(none).isEmpty());
 }
 

@@ -54,7 +54,7 @@ TEST_F(PdfOutputTest, TheViewerNamesNoPdfFilesAndMergesNothing) {
     ctx.host = HostCapabilities::viewer();
     const std::string other = file("other.pdf");
     writeText(other, "%PDF");
-    for (const std::string tag : {"PDF-OUTPUT=" + file("a.pdf"), "PDF-MERGE=" + file("m.pdf"), "PDF-SEGMENT=" + other})
+    for (const std::string& tag : {"PDF-OUTPUT=" + file("a.pdf"), "PDF-MERGE=" + file("m.pdf"), "PDF-SEGMENT=" + other})
         EXPECT_TRUE(interp.doTag(tag));
     EXPECT_TRUE(interp.pdf.pdfSegments.empty());
     EXPECT_TRUE(interp.pdf.pdfOutputName.empty());
