@@ -65,8 +65,8 @@ TEST_F(PdfFinishingTest, FailuresLeaveTheTargetAsItWas) {
     std::ofstream(path("broken.pdf")) << "%PDF-1.4 nothing more";
 
     // A selection the input does not have, or an input that cannot be read.
-    EXPECT_THROW(mergePdfFiles({{two, "3"}}, target), PdfInputError);
-    EXPECT_THROW(mergePdfFiles({{two, "1"}, {path("broken.pdf"), "ALL"}}, target), PdfInputError);
+    EXPECT_THROW(mergePdfFiles({{two, "3", ""}}, target), PdfInputError);
+    EXPECT_THROW(mergePdfFiles({{two, "1", ""}, {path("broken.pdf"), "ALL", ""}}, target), PdfInputError);
     EXPECT_THROW(finishPdf(target, {path("broken.pdf"), InputUse::Background, std::nullopt}), PdfInputError);
     EXPECT_THROW(finishPdf(target, {path("none.pdf"), InputUse::PagesBefore, std::nullopt}), PdfInputError);
     EXPECT_EQ(contents(target), before);
@@ -76,7 +76,7 @@ TEST_F(PdfFinishingTest, FailuresLeaveTheTargetAsItWas) {
     EXPECT_EQ(files, 3);
 
     // A file given twice is read once; its pages come in the order asked.
-    mergePdfFiles({{two, "2"}, {two, "1"}}, target);
+    mergePdfFiles({{two, "2", ""}, {two, "1", ""}}, target);
     expectQpdfClean(target);
     EXPECT_EQ(infoField(runTool("pdfinfo", {q(target)}).out, "Pages"), "2");
 }

@@ -102,11 +102,14 @@ TEST_F(PdfOutputTest, FormFieldsAndTextStandWhereTheRecordedPageHasThem) {
         fieldRect = page.PdfInputs[0]->Rect;
         texts = i.pageDocument->GetPage(1)->Picture.textItems();
     };
-    run("<PREVIEW><PDF-OUTPUT=" + out + ">First words\r\n\fCity:<#F1>\r\n\r\nABCDEFGHIJ<PDF-INPUT#F1,NAME=city,HINT=Your city,"
+    // A field given before anything is drawn joins page 1.
+    run("<PREVIEW><PDF-INPUT#E,NAME=early><PDF-OUTPUT=" + out + ">First words\r\n\fCity:<#F1>\r\n\r\nABCDEFGHIJ<PDF-INPUT#F1,NAME=city,HINT=Your city,"
         "DEFAULT=Paris>\r\n");
     const QJsonArray fields = qpdfJson(out)["acroform"].toObject()["fields"].toArray();
-    ASSERT_EQ(fields.size(), 1);
-    const QJsonObject field = fields[0].toObject();
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields[0].toObject()["fullname"].toString(), "EARLY");
+    EXPECT_EQ(fields[0].toObject()["pageposfrom1"].toInt(), 1);
+    const QJsonObject field = fields[1].toObject();
     EXPECT_EQ(field["fullname"].toString(), "CITY");
     EXPECT_EQ(field["value"].toString(), "u:Paris");
     EXPECT_EQ(field["defaultvalue"].toString(), "u:Paris");
