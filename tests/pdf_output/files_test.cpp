@@ -164,6 +164,22 @@ TEST_F(PdfFilesTest, MergeJoinsTheSelectedPagesOfItsInputs) {
     }
 }
 
+// The run's own PDF is read with its password; the merged file keeps the
+// protection.
+TEST_F(PdfFilesTest, AMergeOfAnEncryptedPdfIsEncryptedAlike) {
+    const std::string other = makePdf("other.pdf", "Other", 1);
+    const std::string merged = file("merged.pdf");
+    run("<PDF-USERPASSWORD=u><PDF-ENABLE=PRINT><PDF-MERGE=" + merged + "><PDF-SEGMENT=SELF><PDF-SEGMENT=" + other +
+        ">Self1\r\n");
+    const QJsonObject encrypt = qpdfJson(merged, "u")["encrypt"].toObject();
+    EXPECT_TRUE(encrypt["encrypted"].toBool());
+    EXPECT_TRUE(encrypt["capabilities"].toObject()["printhigh"].toBool());
+    EXPECT_FALSE(encrypt["capabilities"].toObject()["modify"].toBool());
+    const std::string text = runProgram("pdftotext", {"-upw", "u", QString::fromStdString(merged), "-"});
+    EXPECT_NE(text.find("Self1"), std::string::npos);
+    EXPECT_NE(text.find("Other1"), std::string::npos);
+}
+
 TEST_F(PdfFilesTest, SegmentTagsCollectTheMergeInputs) {
     std::filesystem::create_directory(folder + "/x y");
     writeText(folder + "/x y/b.pdf", "%PDF");
