@@ -81,56 +81,74 @@ std::vector<std::string> writeRecordedPdf(const TPageDocument& document, PdfSett
     const int last = request.lastPage > 0 ? std::min(request.lastPage, count) : count;
     const Printer& printer = document.Context().printer;
 
-    std::unique_ptr<pdf::PdfWriter> writer;
-    std::string current;
-    auto begin = [&](const std::string& file) {
-        makeFolderOf(file);
-        current = file;
-        writer = openPdfWriter(pdf, file, PdfPath::RecordedPages);
-        // The bookmarks of another file are nobody's parents here.
-        for (TOutline& entry : pdf.pdfOutlines) entry.Handle = 0;
+    // Every file of the export stays open until the last page: a file
+    // that a later segment names again takes that segment's pages after its
+    // own, and nothing of it is lost. Each file keeps the bookmarks it holds.
+    struct OpenFile {
+        std::string path;
+        std::unique_ptr<pdf::PdfWriter> writer;
+        std::vector<int> handles;  // of pdf.pdfOutlines, in this file
+        bool complete = false;
     };
-    auto complete = [&] {
-        writer->finish();
-        writer.reset();
-        finishPdfFile(pdf, current);
-        written.push_back(current);
-        if (request.show) showPdf(pdf, current);
+    std::vector<OpenFile> files;
+    std::size_t current = 0;
+    auto& outlines = pdf.pdfOutlines;
+    auto switchTo = [&](const std::string& path) {
+        if (!files.empty())
+            for (std::size_t i = 0; i < outlines.size(); ++i) files[current].handles[i] = outlines[i].Handle;
+        auto it = std::find_if(files.begin(), files.end(), [&](const OpenFile& f) { return f.path == path; });
+        if (it == files.end()) {
+            makeFolderOf(path);
+            files.push_back({path, openPdfWriter(pdf, path, PdfPath::RecordedPages),
+                             std::vector<int>(outlines.size(), 0)});
+            it = files.end() - 1;
+        }
+        current = std::size_t(it - files.begin());
+        for (std::size_t i = 0; i < outlines.size(); ++i) outlines[i].Handle = files[current].handles[i];
     };
     try {
         for (int p = first; p <= last; ++p) {
             for (const TPdf& s : segments) {
                 if (s.StartPage > p) break;
                 if (s.StartPage == p) {
-                    if (writer) complete();
-                    begin(s.FileName);
+                    switchTo(s.FileName);
                     break;
                 }
             }
-            if (!writer) begin(segmentCovering(segments, p).FileName);
+            if (files.empty()) switchTo(segmentCovering(segments, p).FileName);
+            pdf::PdfWriter& writer = *files[current].writer;
             const TPrintPage& page = *document.GetPage(p);
             const pdf::PageSetup setup = pdfPageFor(printer, page.Orientation, page.Width(), page.Height(),
                                                     page.Picture.dpiX(), page.Picture.dpiY());
-            Canvas& canvas = writer->beginPage(setup);
+            Canvas& canvas = writer.beginPage(setup);
             drawPage(document, p, canvas, pdf.pdfLeftOffset, pdf.pdfTopOffset);
-            addPageBookmarks(pdf, *writer, p);
-            writer->endPage();
+            addPageBookmarks(pdf, writer, p);
+            writer.endPage();
         }
-        if (writer) complete();
+        for (OpenFile& f : files) {
+            f.writer->finish();
+            f.writer.reset();
+            finishPdfFile(pdf, f.path);
+            f.complete = true;
+            written.push_back(f.path);
+        }
     } catch (...) {
         // A file that could not be completed is not left as if it were.
-        if (writer) {
+        for (OpenFile& f : files) {
+            if (f.complete) continue;
             try {
-                writer->finish();
+                if (f.writer) f.writer->finish();
             } catch (const std::exception&) {
                 // The file goes in any case.
             }
-            writer.reset();
+            f.writer.reset();
             std::error_code ec;
-            fs::remove(current, ec);
+            fs::remove(f.path, ec);
         }
         throw;
     }
+    if (request.show)
+        for (const std::string& file : written) showPdf(pdf, file);
     return written;
 }
 

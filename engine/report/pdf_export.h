@@ -7,8 +7,9 @@
 // values of its fill-in areas drawn in, onto a page of the printer's paper
 // (as the preview shows it). The page's PDF-INPUT form fields and the
 // PDF-OUTLINE bookmarks of the page go with it. Every PDF-OUTPUT= segment
-// starts a new file at its start page. The document information, the
-// PDF-FONTS= word (EMBED, and any word but SYMBOL and BASE14, embeds
+// starts a new file at its start page; a segment that names the file of an
+// earlier segment again adds its pages to that file. The document
+// information, the PDF-FONTS= word (EMBED, and any word but SYMBOL and BASE14, embeds
 // subsets of the characters used), the fonts of PDF-EXCLUDE= (or "Arial"
 // and "Courier New") left unembedded, the page mode, PDF/A, the passwords
 // and permissions and PDF-BEFORE= / PDF-BACK= come from the settings.
@@ -38,12 +39,13 @@ struct RecordedPdfRequest {
 // Writes the pages of `document` as PDF with the run's settings `pdf` and
 // returns the files written, in order. As the export always did, a single
 // segment starts at page 1, and without any segment one is added for
-// request.path (pdf.pdfSegments is changed so); the bookmarks' handles are
-// kept in pdf.pdfOutlines. A folder of a segment that cannot be created
+// request.path (pdf.pdfSegments is changed so); the bookmarks' handles in
+// the last file written to are kept in pdf.pdfOutlines. The files are
+// finished (and shown, with request.show) once every page is written. A folder of a segment that cannot be created
 // is said in the box "Access denied to directory <folder>" and the writing
 // goes on, so the writer's error then ends it. Errors are exceptions
-// (std::runtime_error, std::system_error with the system's reason); a file
-// that could not be completed is removed, the files before it stay.
+// (std::runtime_error, std::system_error with the system's reason); the
+// files that could not be completed are removed.
 std::vector<std::string> writeRecordedPdf(const TPageDocument& document, PdfSettings& pdf,
                                           const RecordedPdfRequest& request);
 

@@ -121,6 +121,13 @@ TEST_F(PdfFilesTest, SegmentsSplitTheRecordedPagesByStartPage) {
         EXPECT_TRUE(outlines[i].toObject()["kids"].toArray().isEmpty());
     }
 
+    // A file named again takes the pages of its later segment too.
+    run("<PDF-OUTPUT=" + a + ">One\r\n\f<PDF-OUTPUT=" + b + ">Two\r\n\f<PDF-OUTPUT=" + a +
+        "><PDF-OUTLINE=three,TITLE=Three>Three\r\n");
+    EXPECT_EQ(firstWords(a), (std::vector<std::string>{"One", "Three"}));
+    EXPECT_EQ(firstWords(b), (std::vector<std::string>{"Two"}));
+    EXPECT_EQ(qpdfJson(a)["outlines"].toArray()[0].toObject()["destpageposfrom1"].toInt(), 2);
+
     // The same name twice in a row is one segment; direct output writes the first file only.
     run("<PDF=DIRECT><PDF-OUTPUT=" + a + "><PDF-OUTPUT=" + a + ">One\r\n\f<PDF-OUTPUT=" + b + ">Two\r\n");
     EXPECT_EQ(firstWords(a), (std::vector<std::string>{"One", "Two"}));
