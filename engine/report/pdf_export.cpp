@@ -4,7 +4,7 @@
 
 #include "interpreter.h"
 #include "output.h"
-#include "pageprinter/mul_div.h"
+#include "pageprinter/fill_in_values.h"
 #include "pageprinter/page_background.h"
 #include "pageprinter/page_document.h"
 #include "pdf_document.h"
@@ -21,8 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How far below its rectangle a fill-in value may run (as the printed page
-// draws it).
+// How far below its rectangle a fill-in value may run in the PDF.
 constexpr int fillInOverflow = 300;
 
 // The segment whose file page p is written to when p is no segment's start
@@ -52,15 +51,9 @@ void drawPage(const TPageDocument& document, int p, Canvas& canvas, int dx, int 
     const TPrintPage& page = *document.GetPage(p);
     drawPageOnBackground(document, p, canvas, Rect{dx, dy, dx + page.Width(), dy + page.Height()});
     // The fill-in values typed into the page's areas, where the page lies.
-    for (const auto& area : page.Areas) {
-        if (area->Kind != TSensitive::FillIn || area->Value.empty()) continue;
-        Font f = area->Font;
-        f.height = fontHeightFor(f.size, canvas.dpiY());
-        canvas.setFont(f);
-        const Rect& r = area->Rect;
-        canvas.drawTextInRect(Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy + fillInOverflow}, area->Value,
-                              dt::WordBreak | dt::NoPrefix | dt::EditControl);
-    }
+    drawFillInValues(page, canvas, [&](const Rect& r) {
+        return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy + fillInOverflow};
+    });
     for (const auto& field : page.PdfInputs) annotateField(canvas, *field, dx, dy);
 }
 

@@ -38,9 +38,13 @@ void createThumbnail(Interpreter& interp);
 // ---- option keywords of later features ---------------------------------
 // HTML (HTML output; in the viewer program it switches HTML output off).
 bool doHtmlTag(Interpreter& interp, const std::string& tagText);
-// SENDMAIL: its answer.
+// SENDMAIL[=items]: the mail goes after the run with the report attached;
+// items PDF (the PDF attached), LUMECK (the report), DIALOG, NO-DIALOG (the
+// mail dialog shown or not). Always accepted (request_tags.cpp).
 bool doSendMailTag(Interpreter& interp, const std::string& tagText);
-// The M handler for the MAIL tags.
+// The MAIL tags (MAILTO=, MAILSUBJECT=, MAILBODY=, MAILATTACH=, MAILRECEIPT=,
+// MAILNOFILE, MAILPROFILE=, MAILSELFCLIENT=, MAILNONE): false for another
+// MAIL word, which the keyword accepts all the same (request_tags.cpp).
 bool doMailTag(Interpreter& interp, const std::string& tagText);
 // The PDF tags of the P handler.
 bool doPdfTag(Interpreter& interp, const std::string& tagText);

@@ -375,6 +375,7 @@ struct PreviewOptions {
     bool thumbnailsVisible = true;  // thumbnail list and splitter
     int backPage = 0;
     bool scrollSync = false;
+    std::string statusText;      // STATUS=: the text of the status bar's panel 4
 };
 
 // ---- mail and fax ----------------------------------------------------------

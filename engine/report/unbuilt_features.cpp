@@ -21,8 +21,6 @@ void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = fa
 
 // ---- option keywords of later features -------------------------------------------
 bool doHtmlTag(Interpreter&, const std::string&) { return true; }
-bool doSendMailTag(Interpreter&, const std::string&) { return false; }
-bool doMailTag(Interpreter&, const std::string&) { return false; }
 void writeExcelFormula(Interpreter&, const std::string&) {}
 
 // ---- HTML elements of barcodes -----------------------------------------------
