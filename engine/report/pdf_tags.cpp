@@ -179,8 +179,13 @@ void pdfImage(Interpreter& interp, const std::string& tagText) {
         }
     }
     std::string error;
+    // IMAGE#NAME= of a PDF file (handed on as PDF-IMAGE#NAME=) fills the
+    // rectangle from the named position to the current point.
+    const std::string head = tagText.substr(0, tagText.find('='));
+    std::optional<Rect> into;
+    if (head.find('#') != std::string::npos) into = getTagRect(interp, head);
     // As a picture file that cannot be read, the page is left out with a notice.
-    if (!drawPdfPage(interp, file, page, zoom, &error))
+    if (!drawPdfPage(interp, file, page, zoom, &error, into))
         showNotice(Interpreter::interpreterCaption(), "the PDF file \"" + file + "\" cannot be drawn: " + error +
                                                           " (" + tagText + ")");
 }
@@ -274,18 +279,24 @@ void attachPendingPdfInputs(Interpreter& interp) {
     pending.clear();
 }
 
-bool drawPdfPage(Interpreter& interp, const std::string& file, int page, double zoom, std::string* error) {
+bool drawPdfPage(Interpreter& interp, const std::string& file, int page, double zoom, std::string* error,
+                 const std::optional<Rect>& into) {
     QImage picture = pdf::renderPdfPage(file, page, 72.0 * zoom / 100.0, maxImagePixels, error);
     if (picture.isNull()) return false;
     startOutput(interp);
     if (!interp.canvas) return true;
-    // The page at its own size, whatever resolution the picture has.
-    const double dpi = picture.dotsPerMeterX() * 0.0254;
-    const int x = interp.position.currentX, y = interp.position.currentY;
-    const double w = picture.width() / dpi * interp.canvas->dpiX();
-    const double h = picture.height() / dpi * interp.canvas->dpiY();
-    interp.canvas->drawPicture(Rect{x, y, x + int(std::lround(w)), y + int(std::lround(h))},
-                               Picture::fromImage(picture));
+    Rect place;
+    if (into) {
+        place = *into;
+    } else {
+        // The page at its own size, whatever resolution the picture has.
+        const double dpi = picture.dotsPerMeterX() * 0.0254;
+        const int x = interp.position.currentX, y = interp.position.currentY;
+        const double w = picture.width() / dpi * interp.canvas->dpiX();
+        const double h = picture.height() / dpi * interp.canvas->dpiY();
+        place = Rect{x, y, x + int(std::lround(w)), y + int(std::lround(h))};
+    }
+    interp.canvas->drawPicture(place, Picture::fromImage(picture));
     return true;
 }
 

@@ -13,6 +13,9 @@
 #pragma once
 
 #include "dispatcher.h"
+#include "platform/geometry.h"
+
+#include <optional>
 
 #include <string>
 
@@ -30,12 +33,13 @@ TagResult doTagPdf(Interpreter& interp, const std::string& tagText);
 constexpr double defaultPdfPageZoom = 200;
 
 // Draws page `page` (1-based) of a PDF file at the current position, at the
-// page's own size, as a picture of zoom percent of 72 dots per inch (the
-// output opens first). False, and the reason in *error, when the file
-// cannot be read, is protected by a password or has no such page; nothing
-// is drawn then. PDF-IMAGE draws with it, and so may IMAGE= of a .pdf file.
+// page's own size (stretched into `into` when one is given), as a picture of
+// zoom percent of 72 dots per inch (the output opens first). False, and the
+// reason in *error, when the file cannot be read, is protected by a password
+// or has no such page; nothing is drawn then. PDF-IMAGE draws with it, and
+// so does IMAGE= of a .pdf file.
 bool drawPdfPage(Interpreter& interp, const std::string& file, int page, double zoom = defaultPdfPageZoom,
-                 std::string* error = nullptr);
+                 std::string* error = nullptr, const std::optional<Rect>& into = std::nullopt);
 
 // The form fields given before the output opened join the first page of
 // the page printer (called when the output opens).

@@ -125,6 +125,20 @@ TEST_F(PdfPixelsTest, PdfImageDrawsThePageOfAnotherPdfAtTheCurrentPosition) {
         }
     }
 
+    // IMAGE#NAME= of a PDF file: the page fills the rectangle from the named
+    // position to the current point, 20 characters and 20 lines of Courier
+    // New 12 (1200 x 2000 dots), for a page of 4961 x 7016.
+    {
+        const QImage source = pdftest::renderPage(boxes, 1, 150, dir.path());
+        std::string report = "<#A>";
+        for (int i = 0; i < 20; ++i) report += "\r\n";
+        const QImage drawn = runAndReplay(report + std::string(20, ' ') + "<IMAGE#A=" + boxes + ">", paper);
+        const QRect want = darkBox(source), got = darkBox(drawn);
+        ASSERT_FALSE(got.isEmpty());
+        EXPECT_NEAR(got.width(), want.width() * 1200 / 4961.0, 2);
+        EXPECT_NEAR(got.height(), want.height() * 2000 / 7016.0, 2);
+    }
+
     // A page the file does not have: said, nothing drawn.
     MessageRecorder recorder;
     const QImage none = runAndReplay("<PDF-IMAGE=" + boxes + ",page=3>", paper);
