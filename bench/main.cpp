@@ -197,6 +197,9 @@ struct Phase {
     int pages = 0;
     int zlibLevel = 0;      // 0: the writers' default
     bool prints = true;     // writes a PDF to the virtual printer
+    // Writes its PDF as the viewer does, to a temporary file: the phase's
+    // temporary folder is the printer's, so the PDF is read from there.
+    bool pdfInTemp = false;
 };
 
 class Bench {
@@ -272,6 +275,12 @@ public:
                       std::to_string(longPages) + " pages, <=" + format("%.1f", flatKiBPerPageGoal) + ")");
         }
         rows.push_back(directLong);
+        // PDF files: direct PDF output, and the PDF written from the recorded
+        // pages at the end of the run (PREVIEW=PDF).
+        rows.push_back(ours({"PDF direct", report("pdf-direct", plainReport(pages_, "<PDF=DIRECT>")), pages_, 0, true,
+                             true}));
+        rows.push_back(ours({"PDF from recorded pages", report("pdf-recorded", plainReport(pages_, "<PREVIEW=PDF>")),
+                             pages_, 0, true, true}));
         rows.push_back(ours({"record and print, three fonts with tags", report("tagged", taggedReport(pages_, "")),
                              pages_}));
         rows.push_back(ours({"record, justified paragraphs in a frame",
@@ -380,7 +389,9 @@ private:
             fs::remove(errors);
             std::vector<std::string> args{"--phase", phase.report.string()};
             if (phase.zlibLevel > 0) args.insert(args.end(), {"--zlib", std::to_string(phase.zlibLevel)});
+            if (phase.pdfInTemp) setenv("TMPDIR", out().c_str(), 1);
             const Finished f = runReadingOutput(self, args, errors.string());
+            if (phase.pdfInTemp) unsetenv("TMPDIR");
             if (!f.ok) throw std::runtime_error(f.failure + ": " + readFile(errors));
             auto figures = parseFigures(f.output);
             if (!figures.count("seconds")) throw std::runtime_error("no figures in \"" + f.output + "\"");

@@ -53,8 +53,8 @@ void writeExcelFormula(Interpreter& interp, const std::string& tagText);
 
 // ---- tags of later features ----------------------------------------------
 // A PDF file named by the IMAGE tag, handed on as the tag "PDF-IMAGE..."
-// (tagText: "PDF-IMAGE" and the text after "IMAGE"). Until PDF pictures
-// land it draws nothing and says so in a notice.
+// (tagText: "PDF-IMAGE" and the text after "IMAGE"), which draws the page
+// at the current position (pdf_tags.cpp).
 void drawPdfImage(Interpreter& interp, const std::string& tagText);
 
 // ---- the HTML elements of barcodes ---------------------------------------

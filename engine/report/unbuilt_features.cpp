@@ -21,14 +21,7 @@ void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = fa
 
 // ---- option keywords of later features -------------------------------------------
 bool doHtmlTag(Interpreter&, const std::string&) { return true; }
-bool doPdfTag(Interpreter&, const std::string&) { return false; }
 void writeExcelFormula(Interpreter&, const std::string&) {}
-
-// ---- PDF pictures ----------------------------------------------------------------
-void drawPdfImage(Interpreter&, const std::string& tagText) {
-    showNotice(Interpreter::interpreterCaption(),
-               "PDF pictures are not available; " + tagText + " is not drawn");
-}
 
 // ---- HTML elements of barcodes -----------------------------------------------
 void htmlLinearBarcode(Interpreter&, const Rect&, const std::string&) {}

@@ -47,6 +47,8 @@ row "preview of 100 pages, page change"
 row "preview of 10000 pages, first page" "open<=2x100 pages\+0.1s, (PASS|MISS) no page copies"
 row "preview of 10000 pages, page change"
 row "record, justified paragraphs in a frame"
+row "PDF direct"
+row "PDF from recorded pages"
 
 # Without enscript, ps2pdf and GNU time in PATH the competitor cannot run.
 table=$(timeout 240 env PATH=/nonexistent "$bench" 2 2>&1)
