@@ -571,7 +571,7 @@ void Interpreter::exportPendingSegment() {
             if (valid) std::filesystem::current_path(folder, e);
         }
     } restore{folder, !ec};
-    runImageExport(*this);
+    if (imageExport) imageExport(*this);
 }
 
 void Interpreter::endRun() {
