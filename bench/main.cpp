@@ -25,6 +25,13 @@
 //                            in the preview window (-PREVIEW): the time from
 //                            the end of the run to the first painted page, and
 //                            of one page change
+//   layout                   pages of a title, a table in character columns
+//                            with a band, rules and a box, and a justified
+//                            paragraph flowing through chained frames and
+//                            over the page break (AUTO); recorded only, and
+//                            recorded and printed
+//   justified paragraphs     each page's words as one justified paragraph in
+//                            a frame, recorded only
 // Every PDF is checked to hold the pages it should.
 //
 // The goals: opening the preview of 10,000 pages takes no longer than twice
@@ -79,8 +86,10 @@ constexpr const char* usage =
     "enscript+ps2pdf on the same plain report of PAGES pages (default 1000) of 60\n"
     "lines of 80 characters: recording, recording and printing (zlib levels 1 and 6),\n"
     "direct printing at PAGES and 4 x PAGES pages, the bytes of a recorded plain page\n"
-    "and of a page with a style change on every word, the PDF bytes a page, and the\n"
-    "preview window's first page and page change at 100 and 10,000 pages.\n"
+    "and of a page with a style change on every word, and the PDF bytes a page; the\n"
+    "same measures of reports with tags: fonts, justified frames and a layout of\n"
+    "columns, frames, rules and boxes; and the preview window's first page and page\n"
+    "change at 100 and 10,000 pages.\n"
     "Every phase runs in a process of its own; the goal column says PASS or MISS.\n"
     "\n"
     "  PAGES            pages of the report (default 1000)\n"
@@ -231,6 +240,7 @@ public:
                            report("style", styleChangeReport(pages_, "<PRINT=NO>")), pages_, 0, false});
         if (styled.pageBytes) check(styled, *styled.pageBytes <= styledPageGoal, format("page<=%g KB", styledPageGoal / 1000));
         rows.push_back(styled);
+        rows.push_back(ours({"record, layout", report("layout", layoutReport(pages_, "<PRINT=NO>")), pages_, 0, false}));
 
         // Record and print at zlib levels 1 and 6; the goals are those of the
         // writers' default level.
@@ -248,6 +258,7 @@ public:
             }
             rows.push_back(row);
         }
+        rows.push_back(ours({"record and print, layout", report("layout-print", layoutReport(pages_, "")), pages_}));
 
         Row direct = ours({"direct", report("direct", plainReport(pages_, "<PRINT=DIRECT>")), pages_});
         rows.push_back(direct);

@@ -135,6 +135,32 @@ std::string taggedReport(int pages, const std::string& options) {
     return out;
 }
 
+namespace {
+
+// Appends the words of a plain line, every fifth word of the report bold.
+void appendBoldEveryFifth(std::string& out, const std::string& text, int& word) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find(' ', pos), text.size());
+        const bool bold = word++ % 5 == 0;
+        if (bold) out += "<B>";
+        out.append(text, pos, end - pos);
+        if (bold) out += "</B>";
+        if (end < text.size()) out += ' ';
+        pos = end + 1;
+    }
+}
+
+// An amount with two decimals and thousands separators: 1,234.56.
+std::string amount(long cents) {
+    std::string whole = std::to_string(cents / 100);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3) whole.insert(std::size_t(i), ",");
+    const long rest = cents % 100;
+    return whole + (rest < 10 ? ".0" : ".") + std::to_string(rest);
+}
+
+}  // namespace
+
 std::string justifiedReport(int pages, const std::string& options) {
     // A frame of 70 columns and 63 lines; the first 40 lines of each page's
     // text, joined, fill about 46 of its lines. One report line is one
@@ -152,18 +178,62 @@ std::string justifiedReport(int pages, const std::string& options) {
         } else {
             out += ' ';
         }
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t end = std::min(text.find(' ', pos), text.size());
-            const bool bold = word++ % 5 == 0;
-            if (bold) out += "<B>";
-            out.append(text, pos, end - pos);
-            if (bold) out += "</B>";
-            if (end < text.size()) out += ' ';
-            pos = end + 1;
-        }
+        appendBoldEveryFifth(out, text, word);
     });
     return out + "\n";
+}
+
+std::string layoutReport(int pages, const std::string& options) {
+    // The frames: a strip across the page under its title (STRIP, 72 columns
+    // by 7 lines) and two columns under the table (LEFT and RIGHT, 35
+    // columns by 34 lines each), chained in that order. A section's
+    // paragraph starts in LEFT (USE#STRIP,AUTO then NEXTFRAME) and is longer
+    // than the two columns hold, so RIGHT overflows into a new page, where
+    // the paragraph ends in STRIP, restarted there by AUTO. Then the new
+    // page's title, table and rules are drawn and its section begins. The
+    // last section is short: it ends in LEFT, and the report has `pages`
+    // pages, none of them started by a form feed.
+    constexpr int sectionLines = 30;  // plain lines of a section's paragraph, about 2,400 characters
+    constexpr int lastSectionLines = 10;
+    constexpr int tableRows = 10;
+    std::string out = options +
+                      "<LEFT=0.5I><TOP=0.5I><|2>"
+                      "<AT=1.0,0.5><#STRIP><AT=2.3,7.7><FRAME#STRIP>"
+                      "<AT=4.8,0.5><#LEFT><AT=10.6,4.0><FRAME#LEFT>"
+                      "<AT=4.8,4.2><#RIGHT><AT=10.6,7.7><FRAME#RIGHT><CHAIN=STRIP,LEFT,RIGHT>\n";
+    out.reserve(std::size_t(pages) * (sectionLines * (charactersPerLine + 10) + tableRows * 200));
+    std::minstd_rand random(20240601);
+    int words = 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) out += "</USE>";
+        // The title, and the table: a grey band with the column heads, rows
+        // in character columns (quantities right-aligned, prices on their
+        // points, amounts right-aligned), a rule under every row and a box
+        // around it all; a rule between the two columns of text.
+        out += "<AT=0.5><CENTER=C72><B>Section " + std::to_string(page) + "</B>\n";
+        out += "<AT=2.5,0.5><#TABLE><BGCOLOR=SILVER><FROM><AT=2.7,7.7><FILLRECT><AT=2.5>"
+               "<B><C1>Item<C10>Description<RIGHT=C48>Qty<RIGHT=C60>Price<RIGHT=C72>Amount</B>\n";
+        for (int row = 1; row <= tableRows; ++row) {
+            const long quantity = 1 + long(random() % 99), cents = long(random() % 500000);
+            const long item = 1000 + long(random() % 9000);
+            std::string description = word(random);  // three words, drawn one after the other
+            for (int i = 0; i < 2; ++i) description += " " + word(random);
+            description.resize(std::min<std::size_t>(description.size(), 34));
+            out += "<C1>A-" + std::to_string(item) + "<C10>" + description + "<RIGHT=C48>" +
+                   std::to_string(quantity) + "<DEC=C58>" + amount(cents) + "<RIGHT=C72>" +
+                   amount(quantity * cents) + "<AT=+0.165,0.5><FROM><AT=+0,7.7><LINE><AT=-0.165>\n";
+        }
+        out += "<AT=+0,7.7><RECT#TABLE><AT=4.8,4.1><FROM><AT=10.6,4.1><LINE>\n";
+        // The section's paragraph.
+        out += "<USE#STRIP,AUTO><NEXTFRAME><JUST>";
+        const int lines = page < pages ? sectionLines : lastSectionLines;
+        for (int line = 1; line <= lines; ++line) {
+            if (line > 1) out += ' ';
+            appendBoldEveryFifth(out, plainLine(random), words);
+        }
+        out += "\n";
+    }
+    return out + "</USE>\n";
 }
 
 }  // namespace lumeck::bench

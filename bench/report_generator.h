@@ -4,7 +4,11 @@
 // reads the same text. The style-change report sets the same words with a style,
 // colour or size tag around each one; the tagged report has lines in three
 // fonts with a few tags each; the justified report pours each page's words
-// as one paragraph into a frame, justified, with every fifth word bold.
+// as one paragraph into a frame, justified, with every fifth word bold. The
+// layout report gives every page a title, a table in character columns
+// (right-aligned and decimal-aligned numbers) with a filled band, rules and
+// a box, and a justified paragraph that flows through chained frames and,
+// by AUTO, over the page break into the next page.
 #pragma once
 
 #include <string>
@@ -24,5 +28,6 @@ std::string plainReport(int pages, const std::string& options);
 std::string styleChangeReport(int pages, const std::string& options);
 std::string taggedReport(int pages, const std::string& options);
 std::string justifiedReport(int pages, const std::string& options);
+std::string layoutReport(int pages, const std::string& options);
 
 }  // namespace lumeck::bench

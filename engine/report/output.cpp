@@ -215,7 +215,10 @@ void abortOutput(Interpreter& interp) {
 
 // The end of a run without preview (the run has set collation and colour
 // mode): every recorded page to the printer; the result is not looked at.
+// Without any installed printer there is nothing to print on: the reset has
+// said so in its box, and the run ends as far as it could go.
 void printRecordedPages(Interpreter& interp) {
+    if (printerSystem().printers().empty()) return;
     if (interp.pageDocument) interp.pageDocument->Print();
 }
 

@@ -114,19 +114,7 @@ bool printerSetupDialog(Interpreter& interp) {
     if (accepted) {
         // The box starts from the current settings, so what is not changed
         // in it stays as it was.
-        choosePrinter(interp.printer(), box.printerIndex());
-        const int paper = box.paperCode(), bin = box.bin(), orientation = box.orientation();
-        changeDeviceMode(interp.printer(), dm::Orientation, [&](DeviceMode& m) {
-            m.orientation = std::int16_t(orientation == 1 ? dm::OrientLandscape : dm::OrientPortrait);
-            if (paper > 0 && paper != m.paperSize) {
-                m.paperSize = std::int16_t(paper);
-                m.fields |= dm::PaperSize;
-            }
-            if (bin > 0) {
-                m.defaultSource = std::int16_t(bin);
-                m.fields |= dm::DefaultSource;
-            }
-        });
+        applyPrinterSetupChoice(interp.printer(), box);
     }
     reapplyAfterDialog(interp);
     return accepted;

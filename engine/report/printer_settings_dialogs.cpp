@@ -193,4 +193,22 @@ int PrinterSetupBox::paperCode() const { return paperBox->currentData().toInt();
 int PrinterSetupBox::bin() const { return binBox->currentData().toInt(); }
 int PrinterSetupBox::orientation() const { return landscape->isChecked() ? 1 : 0; }
 
+void applyPrinterSetupChoice(Printer& printer, const PrinterSetupBox& box) {
+    const int index = box.printerIndex();
+    if (index >= 0 && index != printer.printerIndex()) printer.setPrinterIndex(index);
+    const int paper = box.paperCode(), bin = box.bin();
+    DeviceMode& m = printer.deviceMode();
+    m.fields |= dm::Orientation;
+    m.orientation = std::int16_t(box.orientation() == 1 ? dm::OrientLandscape : dm::OrientPortrait);
+    if (paper > 0 && paper != m.paperSize) {
+        m.paperSize = std::int16_t(paper);
+        m.fields |= dm::PaperSize;
+    }
+    if (bin > 0) {
+        m.defaultSource = std::int16_t(bin);
+        m.fields |= dm::DefaultSource;
+    }
+    printer.applyDeviceMode();
+}
+
 }  // namespace lumeck

@@ -90,4 +90,10 @@ private:
     void fillForPrinter(int index);
 };
 
+// Carries a confirmed printer-setup choice out on the printer object: the
+// printer (from its driver's defaults when it is another one), then the
+// orientation, and the paper and bin where the box names them. What the box
+// leaves unchanged stays as it was.
+void applyPrinterSetupChoice(Printer& printer, const PrinterSetupBox& box);
+
 }  // namespace lumeck

@@ -33,17 +33,20 @@ row() {
 row "enscript+ps2pdf"
 row "record" "page<=6 KB"
 row "record, style change on every word" "page<=20 KB"
+row "record, layout"
 row "record and print, zlib 1"
 row "record and print, zlib 6"
 grep -F "(default)" <<< "$table" | grep -Eq "(PASS|MISS) ratio<=0.125, (PASS|MISS) PDF<=enscript\+ps2pdf" ||
   fail "the default zlib row has no wall ratio and PDF size goals"
 row "direct"
 row "direct, 4 x the pages" "flat"
+row "record and print, layout"
 row "record and print, three fonts with tags"
 row "preview of 100 pages, first page"
 row "preview of 100 pages, page change"
 row "preview of 10000 pages, first page" "open<=2x100 pages\+0.1s, (PASS|MISS) no page copies"
 row "preview of 10000 pages, page change"
+row "record, justified paragraphs in a frame"
 
 # Without enscript, ps2pdf and GNU time in PATH the competitor cannot run.
 table=$(timeout 240 env PATH=/nonexistent "$bench" 2 2>&1)
