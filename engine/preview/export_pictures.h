@@ -5,6 +5,8 @@
 // the picture formats this program writes.
 #pragma once
 
+#include "report/state.h"
+
 #include <QImage>
 
 #include <string>
@@ -12,9 +14,9 @@
 
 namespace lumeck {
 
-// The colour depths of the exported pictures, in the order the dialog
-// offers them (the EXPORT= format words map onto the same order).
-enum class PictureDepth { BlackWhite, Gray16, Gray256, Color16, Color256, TrueColor };
+// The colour depths of the exported pictures are the run's ExportFormat,
+// in the order the dialog offers them.
+using PictureDepth = ExportFormat;
 
 // The TIF compressions, in the order the dialog offers them.
 enum class TifCompression { None, PackBits, Group3OneD, Group3TwoD, Group4, ZLib, Jpeg };
