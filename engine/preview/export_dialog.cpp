@@ -163,7 +163,11 @@ TExport::TExport(Interpreter& interpreter, TPageDocument& document, QWidget* par
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(12);
     setFont(verdana);
-    setStyleSheet(QStringLiteral("TExport { background: #e3e3e3; } QLabel, QRadioButton, QGroupBox { color: black; }"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xe3, 0xe3, 0xe3));  // the light 3D colour
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    setAutoFillBackground(true);
 
     Image1 = new QLabel;
     Image1->setFixedSize(36, 36);
@@ -183,7 +187,10 @@ TExport::TExport(Interpreter& interpreter, TPageDocument& document, QWidget* par
     panel->setStyleSheet(QStringLiteral("#Panel1 { background: silver; }"));
     ImageScrollBox1 = new QLabel(panel);
     ImageScrollBox1->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(panel))->addWidget(ImageScrollBox1);
+    ImageScrollBox1->setFixedSize(panel->width() - 8, panel->height() - 8);
+    auto* framed = new QVBoxLayout(panel);
+    framed->setContentsMargins(4, 4, 4, 4);
+    framed->addWidget(ImageScrollBox1);
 
     RadioGroup1 = new TRadioGroup(QString(), {QStringLiteral("All pages"), QStringLiteral("Current page")}, 0);
     rFormat = new TRadioGroup(QStringLiteral(" Image format "),
@@ -205,7 +212,6 @@ TExport::TExport(Interpreter& interpreter, TPageDocument& document, QWidget* par
         b->setIcon(toolbarGlyph(glyph));
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setMinimumWidth(150);
         return b;
     };
     exportReport = button("exportReport", QStringLiteral("&Save report"), Glyph::Export);
@@ -316,8 +322,8 @@ void TExport::showPreview() {
         return;
     }
     const QImage shown = exportPicture(previewImage, PictureDepth(rFormat->itemIndex()));
-    const QSize box = ImageScrollBox1->size().boundedTo(QSize(225, 314));
-    ImageScrollBox1->setPixmap(QPixmap::fromImage(shown.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    ImageScrollBox1->setPixmap(
+        QPixmap::fromImage(shown.scaled(ImageScrollBox1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TExport::rFormatClick() {
