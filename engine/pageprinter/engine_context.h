@@ -33,6 +33,10 @@ struct HostCapabilities {
     bool showsPrintDialogs = true;
     // HTML pages are written where a report asks for them (not in the viewer).
     bool writesHtml = true;
+    // PDF-OUTPUT= names the PDF files, PDF-MERGE= and PDF-SEGMENT= merge them
+    // (not in the viewer, nor in the control, which write no PDF of their
+    // own choosing: there the tags are accepted and change nothing).
+    bool namesPdfFiles = true;
     // EXPORT= segments are exported (not in the viewer).
     bool exportsSegments = true;
     // The export dialog writes PDF files (not in the control, whose dialog
@@ -65,6 +69,7 @@ inline HostCapabilities HostCapabilities::viewer() {
     HostCapabilities h;
     h.writesHtml = false;
     h.exportsSegments = false;
+    h.namesPdfFiles = false;
     return h;
 }
 
@@ -82,6 +87,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.messageLineBreakCodes = true;
     h.keepsAppliedOrientation = true;
     h.htmlAndPdfTags = false;
+    h.namesPdfFiles = false;
     h.formOutlivesRuns = true;
     h.exportsPdf = false;
     return h;

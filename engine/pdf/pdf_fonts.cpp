@@ -32,12 +32,19 @@ struct FaceData {
     bool italic = false, fixedPitch = false, serif = false;
     LineMetrics lines;
     std::set<unsigned> used;
+    hb_font_t* font = nullptr;  // at the em of the face, for its own advances
 
     ~FaceData() {
+        if (font) hb_font_destroy(font);
         if (face) hb_face_destroy(face);
         if (blob) hb_blob_destroy(blob);
     }
     double toThousand(double units) const { return units * 1000.0 / upem; }
+    // The advance the font program gives a glyph, in thousandths of the em.
+    double programWidth(unsigned glyph) {
+        if (!font) font = hb_font_create(face);
+        return std::round(toThousand(hb_font_get_glyph_h_advance(font, glyph)) * 1000.0) / 1000.0;
+    }
 };
 
 namespace {
@@ -347,6 +354,11 @@ FontRegistry::FontRegistry(ObjectFile& out, FontMode mode) : out_(out), mode_(mo
 
 FontRegistry::~FontRegistry() = default;
 
+void FontRegistry::setEmbedAll(bool on) {
+    embedAll_ = on;
+    recent_ = {};
+}
+
 void FontRegistry::setExcludedFonts(std::vector<std::string> names) {
     excluded_.clear();
     recent_ = {};
@@ -382,6 +394,7 @@ FontResource::Kind FontRegistry::kindFor(const Font& font, const FaceData* face)
     case FontMode::EmbedSymbol: kind = ansi && !symbol ? Kind::Simple : Kind::Composite; break;
     case FontMode::Standard14: kind = ansi ? Kind::Standard : Kind::Composite; break;
     }
+    if (embedAll_) kind = Kind::Composite;
     bool named = face && !face->file.empty() && face->glyphCount > 0;
     if (kind == Kind::Composite && !(face && face->embeddable)) kind = named ? Kind::Simple : Kind::Standard;
     if (kind == Kind::Simple && !named) kind = Kind::Standard;
@@ -432,6 +445,7 @@ FontResource& FontRegistry::lookupResource(const Font& font, const FontMetrics& 
         r->unicode[b] = table[b];
         // Rounded as written, so that positions follow what the PDF holds.
         r->width[b] = std::round(fm.advance[b] * 1000.0 / (h * aspect) * 1000.0) / 1000.0;
+        if (embedAll_ && kind == Kind::Composite && r->glyph[b] != 0) r->width[b] = face->programWidth(r->glyph[b]);
     }
     FontResource* raw = r.get();
     order_.push_back(raw);

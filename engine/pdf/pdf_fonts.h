@@ -83,6 +83,11 @@ public:
 
     // Family names (as reports name them) that are never embedded.
     void setExcludedFonts(std::vector<std::string> names);
+    // For PDF/A: every font that can be embedded is, whatever the mode and
+    // the excluded fonts say, and an embedded font's widths are those of
+    // its font program (the text composer's TJ adjustments then place each
+    // glyph at the canvas's advance). Set before the first resource.
+    void setEmbedAll(bool on);
 
     // The resource for text in `font` (its em height in dots) whose metrics
     // are `fm`; aspect = horizontal / vertical resolution.
@@ -101,6 +106,7 @@ private:
 
     ObjectFile& out_;
     FontMode mode_;
+    bool embedAll_ = false;
     std::vector<std::string> excluded_;  // upper-cased
     std::map<std::pair<std::string, int>, std::unique_ptr<FaceData>> faces_;
     std::unordered_map<std::string, std::unique_ptr<FontResource>> resources_;

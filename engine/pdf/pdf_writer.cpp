@@ -1,12 +1,16 @@
 #include "pdf_writer.h"
 
+#include "pdf_annotations.h"
+#include "pdf_archive.h"
 #include "pdf_canvas.h"
 #include "pdf_fonts.h"
 #include "pdf_output.h"
+#include "pdf_outline.h"
 #include "pdf_resources.h"
 
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -14,7 +18,8 @@ namespace lumeck::pdf {
 
 struct PdfWriter::Impl {
     Impl(const std::string& path, FontMode mode)
-        : out(path), fonts(out, mode), images(out), hatches(out), resources{fonts, images, hatches} {
+        : out(path), fonts(out, mode), images(out), hatches(out), resources{fonts, images, hatches},
+          annotations(std::make_unique<PageAnnotations>(out, fonts, false)) {
         catalog = out.allocate();
         pagesRoot = out.allocate();
     }
@@ -27,13 +32,18 @@ struct PdfWriter::Impl {
     DocumentInfo info;
     bool compress = true;
     bool finished = false;
+    PageMode pageMode = PageMode::UseNone;
+    bool pdfA = false;
     int catalog = 0, pagesRoot = 0;
-    std::vector<int> pages;  // page object numbers, in order
+    std::vector<int> pages;            // page object numbers, in order
+    std::vector<double> pageHeights;   // in points
     std::unique_ptr<PageCanvas> page;
+    Outline outline;
+    std::unique_ptr<PageAnnotations> annotations;
 
     void endPage();
     void finish();
-    std::string infoDictionary() const;
+    std::string infoDictionary(std::time_t when) const;
 };
 
 void PdfWriter::Impl::endPage() {
@@ -42,13 +52,17 @@ void PdfWriter::Impl::endPage() {
     int contents = out.allocate();
     out.writeStream(contents, "", done->finishContent(), compress);
     int obj = out.allocate();
+    const std::string annots =
+        annotations->writePage(done->annotations(), int(pages.size()), obj, done->setup(), outline);
     out.writeObject(obj, "<</Type /Page /Parent " + std::to_string(pagesRoot) + " 0 R /MediaBox " +
                              done->mediaBox() + " /Resources " + done->resources() + " /Contents " +
-                             std::to_string(contents) + " 0 R>>");
+                             std::to_string(contents) + " 0 R" + (annots.empty() ? "" : " /Annots [" + annots + "]") +
+                             ">>");
     pages.push_back(obj);
+    pageHeights.push_back(done->setup().heightDots * 72.0 / done->setup().dpiY);
 }
 
-std::string PdfWriter::Impl::infoDictionary() const {
+std::string PdfWriter::Impl::infoDictionary(std::time_t when) const {
     std::string s = "<<";
     auto text = [&](const char* key, const std::string& bytes) {
         if (bytes.empty()) return;
@@ -63,13 +77,10 @@ std::string PdfWriter::Impl::infoDictionary() const {
     text("/Keywords", info.keywords);
     text("/Creator", info.creator);
     text("/Producer", info.producer);
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char date[32];
-    std::strftime(date, sizeof date, "(D:%Y%m%d%H%M%SZ)", &tm);
-    s += "/CreationDate ";
-    s += date;
+    const std::string date = "(" + pdfDate(when) + ")";
+    s += "/CreationDate " + date;
+    // PDF/A compares the dates with those of the metadata, which has both.
+    if (pdfA) s += " /ModDate " + date;
     s += ">>";
     return s;
 }
@@ -78,7 +89,11 @@ void PdfWriter::Impl::finish() {
     if (finished) return;
     finished = true;
     endPage();
+    // The form before the fonts: its appearances may use one of them.
+    const std::string form = annotations->writeForm();
     fonts.writeAll();
+    const int outlines = outline.write(out, pages, pageHeights);
+    const std::time_t now = std::time(nullptr);
 
     std::string kids;
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -87,9 +102,17 @@ void PdfWriter::Impl::finish() {
         kids += " 0 R";
     }
     out.writeObject(pagesRoot, "<</Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + ">>");
-    out.writeObject(catalog, "<</Type /Catalog /Pages " + std::to_string(pagesRoot) + " 0 R>>");
+    std::string cat = "<</Type /Catalog /Pages " + std::to_string(pagesRoot) + " 0 R";
+    if (outlines) cat += " /Outlines " + std::to_string(outlines) + " 0 R";
+    static const char* const modes[] = {nullptr, "/UseThumbs", "/UseOutlines", "/FullScreen"};
+    if (const char* mode = modes[int(pageMode)]) cat += std::string(" /PageMode ") + mode;
+    cat += form;
+    cat += annotations->namesEntry(pages);
+    if (pdfA) cat += writeArchiveParts(out, info, now);
+    cat += ">>";
+    out.writeObject(catalog, cat);
     int infoObj = out.allocate();
-    out.writeObject(infoObj, infoDictionary());
+    out.writeObject(infoObj, infoDictionary(now));
 
     // The file identifier: a hash of the path, the time and the size.
     std::uint64_t h1 = 1469598103934665603ull, h2 = 0x9E3779B97F4A7C15ull;
@@ -122,6 +145,20 @@ void PdfWriter::setInfo(const DocumentInfo& info) { d->info = info; }
 void PdfWriter::setCompress(bool on) { d->compress = on; }
 
 void PdfWriter::setExcludedFonts(const std::vector<std::string>& names) { d->fonts.setExcludedFonts(names); }
+
+void PdfWriter::setPageMode(PageMode mode) { d->pageMode = mode; }
+
+void PdfWriter::setPdfA(bool on) {
+    d->pdfA = on;
+    d->fonts.setEmbedAll(on);
+    d->annotations = std::make_unique<PageAnnotations>(d->out, d->fonts, on);
+}
+
+int PdfWriter::addBookmark(const std::string& title, int parent, int previous) {
+    // The page in progress is the one after those written.
+    const int page = d->page ? int(d->pages.size()) : std::max(0, int(d->pages.size()) - 1);
+    return d->outline.add(title, {page, -1}, parent, previous);
+}
 
 Canvas& PdfWriter::beginPage(const PageSetup& setup) {
     if (d->finished) throw std::logic_error("PDF document already finished");

@@ -10,10 +10,13 @@
 // layer's advances, so the PDF places every glyph where the preview does.
 // Pictures are image XObjects, one object per distinct picture.
 //
-// Document-level features (information, encryption, bookmarks, form fields,
-// merging) are applied afterwards through libqpdf; the writer leaves room
-// for them through DocumentInfo and the post-processing hooks of the PDF
-// output code.
+// The writer itself writes the document information, the page mode, the
+// bookmarks (addBookmark, and those the pages mark) and what the pages'
+// canvases mark besides drawing: links, named destinations and text form
+// fields with their appearances (pdf_annotations.h); and, for PDF/A-2B,
+// embedded fonts, XMP metadata and an sRGB output intent. What works on a
+// finished file (encryption, another PDF's pages before or beneath the
+// pages, merging) is pdf_finishing.h, through libqpdf.
 #pragma once
 
 #include "platform/canvas.h"
@@ -35,6 +38,9 @@ enum class FontMode {
     EmbedSymbol,  // only symbol fonts embedded (as subsets), others as WinAnsi
     Standard14,   // the standard Type 1 fonts (Helvetica, Times, Courier), not embedded
 };
+
+// How a viewer opens the document.
+enum class PageMode { UseNone, UseThumbs, UseOutlines, FullScreen };
 
 // Document information; the texts are report bytes (Windows-1252).
 struct DocumentInfo {
@@ -73,6 +79,20 @@ public:
     // Font names (as the report names them, any case) never embedded: they
     // are written as simple WinAnsi fonts where the text allows it.
     void setExcludedFonts(const std::vector<std::string>& names);
+    void setPageMode(PageMode mode);
+    // PDF/A-2B: every font embedded (with the font program's own widths),
+    // XMP metadata repeating the information, and an sRGB output intent.
+    // Set before the first page.
+    void setPdfA(bool on);
+
+    // A bookmark leading to the top of the page in progress (of the last
+    // page when none is open; of the first page when none was begun yet).
+    // With a parent (the handle of an earlier bookmark) it becomes that
+    // one's last child; otherwise with a previous one it follows that one
+    // under the same parent; otherwise it is the last of the top level. A
+    // handle that names no bookmark counts as none. Returns its handle
+    // (1, 2, ...). The title is report bytes.
+    int addBookmark(const std::string& title, int parent = 0, int previous = 0);
 
     // Starts a page and returns its canvas (valid until endPage). A page
     // still open is ended first; after finish() this throws std::logic_error.

@@ -16,6 +16,7 @@
 #include "letter_tags.h"
 #include "lines_boxes.h"
 #include "merge_tags.h"
+#include "pdf_tags.h"
 #include "printer_settings.h"
 #include "row_tags.h"
 #include "run_hooks.h"
@@ -76,8 +77,10 @@ const std::vector<HandlerRow>& handlerTable() {
 
         {'O', 10, &doTagO, "O with PORTRAIT or LANDSCAPE"},
 
+        {'P', 10, &doTagPdfA, "PDF-A, PDF-A=x: PDF/A (through the keyword PDF)"},
         {'P', 20, &doTagPen, "PEN=style"},
         {'P', 30, &doTagPie, "PIE#NAME,START=p,END=p: a pie slice"},
+        {'P', 40, &doTagPdf, "the other PDF- tags (through the keyword PDF)"},
         {'P', 90, &doTagFontSize, "P<size>: font size in points (after the other P tags)"},
 
         {'R', 1, &flushRunsBeforeRTag, "any R tag: runs drawn, the tag rectangle's far corner recorded"},

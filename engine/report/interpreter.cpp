@@ -580,11 +580,16 @@ void Interpreter::endRun() {
     output.carriedFont = Font{};
     output.carriedBrush = Brush{};
     output.carriedPen = Pen{};
-    // A temporary PDF made only for mail or view.
-    if (pdf.pdfSegments.size() == 1 && !pdf.outputNameFromReport) {
-        const std::string& file = pdf.pdfSegments[0].FileName;
+    // A temporary PDF made only for mail, view or merging. One handed to the
+    // desktop's opener stays: the program showing it may not have read it yet.
+    auto dropTemporary = [&](const std::string& file) {
+        if (file.empty() || file == pdf.shownFile || pdf.outputNameFromReport) return;
         if (std::filesystem::path(file).parent_path() == std::filesystem::path(tempFolder)) std::remove(file.c_str());
-    }
+    };
+    if (pdf.pdfSegments.size() == 1) dropTemporary(pdf.pdfSegments[0].FileName);
+    if (pdf.pdfSegments.empty()) dropTemporary(pdf.fileName);
+    pdf.directWriter.reset();
+    pdf.pendingInputs.clear();
     pdf.pdfOutlines.clear();
     pdf.pdfSegments.clear();
     pdf.mergeCommand.clear();

@@ -102,6 +102,9 @@ public:
     void endRun();
     void resetPrinter();
     bool running() const { return running_; }
+    // The report is still being read (false once the run has read it to
+    // its end and closes its output, and outside a run).
+    bool readingReport() const { return reportFile_.isOpen(); }
 
     // "Morvane version 9.39g".
     static std::string interpreterCaption();

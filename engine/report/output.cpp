@@ -9,6 +9,8 @@
 #include "lines_boxes.h"
 #include "output_pages.h"
 #include "pageprinter/page_document.h"
+#include "pdf_document.h"
+#include "pdf_tags.h"
 #include "printers/printers.h"
 #include "run_hooks.h"
 #include "text.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace lumeck {
@@ -72,6 +75,7 @@ void startOutput(Interpreter& interp) {
     }
     beginDocument(interp);
     out.outputOpen = true;
+    attachPendingPdfInputs(interp);
     // The drawing state every document starts with.
     setFontName(interp, "Courier New");
     setFontSize(interp, 12);
@@ -136,12 +140,8 @@ void newPage(Interpreter& interp) {
     }
 }
 
-namespace {
-
-// A new temporary file for a PDF: made from the prefix "~lPDF", with the
-// last three characters of its name turned into "pdf". The file made by
-// the name rule is renamed, so the name stays reserved and nothing is left
-// behind.
+// The file made by the name rule is renamed, so the name stays reserved and
+// nothing else is left behind.
 std::string newTemporaryPdf() {
     const std::string made = makeTempFileName("~lPDF");
     std::string pdf = made.substr(0, made.size() - 3) + "pdf";
@@ -152,6 +152,15 @@ std::string newTemporaryPdf() {
         throw std::runtime_error("Cannot create the temporary PDF file \"" + pdf + "\".");
     }
     return pdf;
+}
+
+namespace {
+
+// The merge inputs are the run's own PDF alone (or none): a merge of all
+// its pages would only copy it.
+bool mergesOnlyItself(const PdfSettings& pdf) {
+    return std::all_of(pdf.mergeSegments.begin(), pdf.mergeSegments.end(),
+                       [](const TMergeSegment& s) { return s.File == "%SELF%"; });
 }
 
 }  // namespace
@@ -165,24 +174,28 @@ void endDocument(Interpreter& interp) {
         // No page is drawn any more: no canvas of the closed document stays current.
         interp.canvas = interp.target->canvas();
     }
-    if (!interp.ctx.host.keepsPages) {
+    // Direct PDF output whose file goes on in the run's next document: the
+    // PDF is not finished yet.
+    const bool pdfGoesOn = interp.output.pdfDirect && pdf.directWriter;
+    if (!interp.ctx.host.keepsPages && !pdfGoesOn) {
         // The page selections of the merge, or no merge.
         if (!pdf.mergeSelections.empty()) {
             if (pdf.mergeSelections.front() == ':') pdf.mergeSelections.erase(0, 1);
         } else {
             pdf.mergeTarget.clear();
         }
-        // A PDF that the view, the mail or the merge needs.
+        // A PDF that the view, the mail or the merge needs. A merge of the
+        // run's own pages alone writes them straight under its target's name.
         if (pdf.pdfOutputName.empty()) {
-            if (!pdf.mergeTarget.empty() && asciiUpper(pdf.mergeSelections) == "ALL") {
+            if (!pdf.mergeTarget.empty() && asciiUpper(pdf.mergeSelections) == "ALL" && mergesOnlyItself(pdf)) {
                 pdf.pdfOutputName = pdf.mergeTarget;
                 pdf.mergeTarget.clear();
             }
             if (view || interp.mail.attachKind == AttachKind::Pdf || !pdf.mergeTarget.empty())
                 pdf.pdfOutputName = newTemporaryPdf();
         }
-        // The PDF written from the recorded pages (it opens itself
-        // when it is to be shown and nothing is merged).
+        // The PDF written from the recorded pages (it is shown when it is
+        // to be and nothing is merged); direct output's is shown likewise.
         if (view && !pdf.mergeTarget.empty()) pdf.pdfView = false;
         if (!pdf.pdfOutputName.empty() && !interp.output.pdfDirect) {
             interp.exportBatch.pdfInteractive = false;
@@ -191,6 +204,8 @@ void endDocument(Interpreter& interp) {
                 ~Restore() { interp.exportBatch.pdfInteractive = true; }
             } restore{interp};
             exportRecordedPagesToPdf(interp);
+        } else if (interp.output.pdfDirect && pdf.pdfView && !pdf.fileName.empty()) {
+            showPdf(pdf, pdf.fileName);
         }
         // The merge, and the PDF shown after it when it is to be shown.
         if (!pdf.mergeTarget.empty()) mergePdf(interp);
@@ -199,7 +214,7 @@ void endDocument(Interpreter& interp) {
             std::error_code ec;
             const std::string& shown =
                 std::filesystem::exists(pdf.mergeTarget, ec) ? pdf.mergeTarget : pdf.pdfOutputName;
-            shellExecuteAndWait(shown, "", "", 1);
+            showPdf(pdf, shown, true);
             interp.output.previewWanted = false;
         }
     }

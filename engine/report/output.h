@@ -87,6 +87,12 @@ TPagePrinter& ensurePagePrinter(Interpreter& interp);
 // so a page change reached from a message handler cannot nest.
 void processPendingMessages(Interpreter& interp);
 
+// A new temporary file for a PDF made only to be shown, mailed or merged:
+// made from the prefix "~lPDF" in the temporary folder, the last three
+// characters of its name turned into "pdf". Throws std::runtime_error when
+// none can be made.
+std::string newTemporaryPdf();
+
 // The target the output mode chooses (the interpreter's targetFactory when
 // one is installed).
 std::unique_ptr<OutputTarget> makeOutputTarget(Interpreter& interp);
@@ -99,11 +105,20 @@ void closeTableGrid(Interpreter& interp);
 // output ends the last.
 void htmlNextPage(Interpreter& interp);
 void htmlEndPage(Interpreter& interp);
-// Writes the recorded pages to pdf.pdfOutputName without asking anything
-// (the export dialog's PDF export); false when it failed (the export
-// reports its own failure).
+
+// ---- PDF (pdf_export.cpp, pdf_merge.cpp, pdf_direct.cpp) ---------------------
+
+// Writes the recorded pages as PDF without asking anything (the export
+// dialog's PDF export, for the end of the run and the mail button): to
+// pdf.pdfOutputName, split into a file for each PDF-OUTPUT= segment at its
+// start page, with the background, the fill-in values, the form fields,
+// the bookmarks and the document's settings; shown afterwards when
+// PREVIEW=PDF asks for it. A name that does not end in ".pdf" receives a
+// copy of the report instead (the saved report). False when it failed;
+// the failure is said in a box.
 bool exportRecordedPagesToPdf(Interpreter& interp);
-// Runs the merge of PDF files that PDF-MERGE and PDF-SEGMENT= ask for.
+// Joins the inputs of PDF-SEGMENT= with their page selections into the
+// PDF-MERGE= target ("%SELF%" is the run's PDF).
 void mergePdf(Interpreter& interp);
 // The direct PDF output target (PDF=DIRECT, PDF-DIRECT).
 std::unique_ptr<OutputTarget> makePdfDirectTarget(Interpreter& interp);

@@ -11,6 +11,7 @@
 #include "barcode_linear.h"
 #include "barcode_matrix.h"
 #include "pageprinter/page_printer_state.h"
+#include "pageprinter/pages.h"
 #include "platform/canvas.h"
 #include "platform/geometry.h"
 
@@ -26,6 +27,9 @@ namespace lumeck {
 
 class LineReader;
 class Metafile;
+namespace pdf {
+class PdfWriter;
+}
 
 // ---- page geometry and position (text runs and fonts) --------------------
 
@@ -233,6 +237,21 @@ struct TOutline {
     std::string Previous;
 };
 
+// An input of the merge (PDF-SEGMENT=): a file, or "%SELF%" for the PDF
+// the run writes, and its page selection as written ("All" without one).
+struct TMergeSegment {
+    std::string File;
+    std::string Selection;
+};
+
+// A form field (PDF-INPUT) waiting for its page: given before the first
+// page was opened, or in direct PDF output, where the page being drawn
+// carries it when it reaches the writer.
+struct TPendingPdfInput {
+    int Page = 1;
+    TPDFInput Field;
+};
+
 struct PdfSettings {
     std::string pdfOutputName;
     bool outputNameFromReport = false;  // PDF-OUTPUT gave the name
@@ -247,19 +266,28 @@ struct PdfSettings {
     int pdfTopOffset = 0;
     bool pdfView = false;          // PREVIEW=PDF
     std::string mergeTarget;
-    std::string mergeInputs;
-    std::string mergeSelections;
+    std::string mergeInputs;       // " -f " + file, for each PDF-SEGMENT=
+    std::string mergeSelections;   // ":" + selection, for each PDF-SEGMENT=
+    std::vector<TMergeSegment> mergeSegments;  // the same, as the merge reads them
     std::string mergeCommand;
     bool mergeWanted = false;
     bool mergeDialog = false;
     std::string pdfImageFile;      // temporary picture of PDF-IMAGE
+    std::vector<TPendingPdfInput> pendingInputs;
+    // The PDF handed to the desktop's opener: kept at the end of the run,
+    // temporary or not, since the program showing it may not have read it yet.
+    std::string shownFile;
     // The PDF component.
     std::string inputFile;
-    int inputMode = 0;             // 0 ignore the input
-    int pageMode = 0;              // 0 none
+    int inputMode = 0;             // 0 ignore the input; 1 append the pages to it (PDF-BEFORE); 2 beneath the pages (PDF-BACK)
+    int pageMode = 0;              // 0 none; 1 thumbnails; 2 outlines; 3 full screen
     bool outlines = false;
-    bool pdfA = false;
-    std::string fileName;
+    bool pdfA = false;             // PDF-A
+    bool pdfALevelA = false;       // PDF-A alone or PDF-A=A; level B otherwise
+    std::string fileName;          // the file of direct PDF output, once chosen
+    // The writer of direct PDF output between two documents of the run (a
+    // printer change closes one): the next goes on in the same file.
+    std::shared_ptr<pdf::PdfWriter> directWriter;
 };
 
 // ---- HTML ------------------------------------------------------------------

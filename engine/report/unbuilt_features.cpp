@@ -21,7 +21,6 @@ void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = fa
 bool doHtmlTag(Interpreter&, const std::string&) { return true; }
 bool doSendMailTag(Interpreter&, const std::string&) { return false; }
 bool doMailTag(Interpreter&, const std::string&) { return false; }
-bool doPdfTag(Interpreter&, const std::string&) { return false; }
 void writeExcelFormula(Interpreter&, const std::string&) {}
 
 // ---- tags of later features ----------------------------------------------------

@@ -140,36 +140,6 @@ TEST_F(OutputTest, ViewOfAPdfWithoutOutputNameGetsATemporaryPdfAndLeavesNoOtherF
     EXPECT_TRUE(interp.exportBatch.pdfInteractive);
 }
 
-TEST_F(OutputTest, PdfOutputThatThisProgramCannotWriteIsANotice) {
-    struct Case {
-        const char* what;
-        std::function<void(Interpreter&)> ask;
-        std::string notice;
-    };
-    const std::string pdf = folder + "/out.pdf";
-    const Case cases[] = {
-        {"a PDF of the recorded pages", [&](Interpreter& i) { i.pdf.pdfOutputName = pdf; },
-         "PDF output is not available in this program; " + pdf + " is not written."},
-        {"direct PDF output", [](Interpreter& i) { i.output.pdfDirect = true; },
-         "direct PDF output is not available in this program; no PDF is written."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Interpreter run{ctx};
-        run.reportFileName = interp.reportFileName;
-        run.output.totalPages = 1;
-        c.ask(run);
-        MessageRecorder recorder;
-        startOutput(run);
-        endDocument(run);
-        ASSERT_EQ(recorder.notices().size(), 1u);
-        EXPECT_EQ(recorder.notices()[0].caption, Interpreter::interpreterCaption());
-        EXPECT_EQ(recorder.notices()[0].text, c.notice);
-        EXPECT_TRUE(recorder.messages().empty());
-        EXPECT_FALSE(std::filesystem::exists(pdf));
-    }
-}
-
 TEST_F(OutputTest, MergeSelectionOfAllWritesTheMergeTargetStraightAway) {
     interp.pdf.mergeTarget = folder + "/merged.pdf";
     interp.pdf.mergeSelections = ":all";
