@@ -12,6 +12,7 @@
 #include "platform/qt_canvas.h"
 #include "report/interpreter.h"
 #include "report/output.h"
+#include "report/pdf_export.h"
 #include "util/strings.h"
 
 #include <QApplication>
@@ -156,7 +157,10 @@ QRadioButton* TRadioGroup::item(int index) const { return items_.at(std::size_t(
 // ---- the dialog ------------------------------------------------------------------
 
 TExport::TExport(Interpreter& interpreter, TPageDocument& document, QWidget* parent)
-    : QDialog(parent), interp(interpreter), pages(document), writePdf(exportRecordedPagesToPdf) {
+    : QDialog(parent),
+      interp(interpreter),
+      pages(document),
+      writePdf([this](const RecordedPdfRequest& request) { writeRecordedPdf(pages, interp.pdf, request); }) {
     setObjectName(QStringLiteral("TExport"));
     setWindowTitle(QStringLiteral("Morvane Export Engine"));
     setFixedSize(573, 494);
@@ -467,7 +471,6 @@ void TExport::exportReportClick(bool pdf) {
     const bool pdfExport = interp.ctx.host.exportsPdf;
     if (!pdfExport) settings.pdfOutputName.clear();
     const std::string defaultExt = pdf ? "pdf" : "";
-    if (settings.pdfSegments.size() == 1) settings.pdfSegments.front().StartPage = 1;
     const std::string& report = interp.ctx.pagePrnt.ReportFileName;
     const bool interactive = interp.exportBatch.pdfInteractive;
 
@@ -521,27 +524,16 @@ void TExport::exportReportClick(bool pdf) {
         return;
     }
 
-    // The PDF of the recorded pages, written to the path (and the run's
-    // segments, when the report made any).
-    const std::string outputName = settings.pdfOutputName;
-    const bool pdfView = settings.pdfView;
-    settings.pdfOutputName = path;
-    settings.pdfView = view;
-    if (settings.pdfSegments.empty()) settings.pdfSegments.push_back(TPdf{1, path});
-    struct Restore {
-        PdfSettings& settings;
-        std::string name;
-        bool view;
-        ~Restore() {
-            settings.pdfOutputName = name;
-            settings.pdfView = view;
-        }
-    } restore{settings, outputName, pdfView};
+    // The PDF of the recorded pages: the current page alone or every page,
+    // to the path, or to the run's segments when the report made any.
+    RecordedPdfRequest request;
+    request.path = path;
+    request.show = view;
+    if (RadioGroup1->itemIndex() == 1) request.firstPage = request.lastPage = int(pages.GetPageNumber());
     ProgressBar1->setRange(0, std::max(1, pages.GetPageCount()));
-    if (writePdf && writePdf(interp)) {
-        ProgressBar1->setValue(ProgressBar1->maximum());
-        accept();
-    }
+    if (writePdf) writePdf(request);
+    ProgressBar1->setValue(ProgressBar1->maximum());
+    accept();
 }
 
 void TExport::bExcelClick() { showNotice(productName, "the Excel export is not available yet."); }

@@ -37,6 +37,7 @@ namespace lumeck {
 
 class Interpreter;
 class TPageDocument;
+struct RecordedPdfRequest;
 
 // A group of radio buttons with one chosen item; setting the item (from
 // code or by a click) runs onClick when it changes.
@@ -105,10 +106,10 @@ public:
     void exportReportClick(bool pdf);
     void bExcelClick();
 
-    // Writes the PDF of the recorded pages (pdf.pdfOutputName, the run's
-    // segments); true when it was written. The one way the dialog reaches
-    // the PDF output.
-    std::function<bool(Interpreter&)> writePdf;
+    // Writes the PDF of the recorded pages with the run's PDF settings
+    // (writeRecordedPdf); its errors are exceptions. The one way the
+    // dialog reaches the PDF output.
+    std::function<void(const RecordedPdfRequest&)> writePdf;
 
 protected:
     void showEvent(QShowEvent* event) override;

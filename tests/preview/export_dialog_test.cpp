@@ -8,6 +8,7 @@
 #include "pageprinter/page_document.h"
 #include "preview/export_dialog.h"
 #include "preview/tiff_document.h"
+#include "report/pdf_export.h"
 #include "util/strings.h"
 
 #include <QFileDialog>
@@ -520,24 +521,37 @@ TEST_F(ExportDialogTest, APdfNameGetsItsExtensionAndNothingIsCopiedToIt) {
         SaveDialogs save{c.chosen};
         const auto handler = answerSaveDialogs(save);
         std::vector<std::string> written;
-        std::vector<TPdf> segments;
         exportFrom(colouredPages(2), [&](TExport& dialog) {
-            interp.pdf.pdfOutputName = "kept.pdf";
-            dialog.writePdf = [&](Interpreter& i) {
-                written.push_back(i.pdf.pdfOutputName);
-                segments = i.pdf.pdfSegments;
-                return true;
+            dialog.writePdf = [&](const RecordedPdfRequest& request) {
+                written.push_back(request.path);
+                EXPECT_EQ(request.firstPage, 1);
+                EXPECT_EQ(request.lastPage, 0);  // every page
+                EXPECT_FALSE(request.show);
             };
             dialog.exportReportClick(c.pdfButton);
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
-            EXPECT_EQ(interp.pdf.pdfOutputName, "kept.pdf");
         });
-        const std::string path = folder + "/" + c.written;
-        EXPECT_EQ(written, std::vector<std::string>{path});
-        ASSERT_EQ(segments.size(), 1u);
-        EXPECT_EQ(segments[0].StartPage, 1);
-        EXPECT_EQ(segments[0].FileName, path);
+        EXPECT_EQ(written, std::vector<std::string>{folder + "/" + c.written});
         EXPECT_FALSE(exists(c.chosen) && std::string(c.chosen) != c.written);  // no report copied
+    }
+}
+
+TEST_F(ExportDialogTest, ThePdfHoldsEveryPageOrTheCurrentOne) {
+    for (const bool currentOnly : {false, true}) {
+        SCOPED_TRACE(currentOnly ? "current page" : "all pages");
+        SaveDialogs save{"pages"};
+        const auto handler = answerSaveDialogs(save);
+        exportFrom(colouredPages(3), [&](TExport& dialog) {
+            dialog.pages.SetPageNumber(2);
+            if (currentOnly) dialog.RadioGroup1->setItemIndex(1);
+            dialog.pdfButton->click();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        });
+        const std::string text = runProgram("pdftotext", {"-layout", QString::fromStdString(folder + "/pages.pdf"), "-"});
+        EXPECT_EQ(text.find("Page 1") == std::string::npos, currentOnly);
+        EXPECT_NE(text.find("Page 2"), std::string::npos);
+        EXPECT_EQ(text.find("Page 3") == std::string::npos, currentOnly);
+        EXPECT_TRUE(messages.messages().empty());
     }
 }
 
@@ -548,7 +562,7 @@ TEST_F(ExportDialogTest, TheControlSavesTheReportButWritesNoPdf) {
     bool pdfWritten = false;
     exportFrom(colouredPages(1), [&](TExport& dialog) {
         EXPECT_TRUE(dialog.pdfButton->isHidden());
-        dialog.writePdf = [&](Interpreter&) { return pdfWritten = true; };
+        dialog.writePdf = [&](const RecordedPdfRequest&) { pdfWritten = true; };
         dialog.exportReportClick(false);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     });
