@@ -48,6 +48,9 @@ constexpr double tifPreviewWidth = 1686.6141732;
 // The largest side of an exported picture (a window system's coordinates
 // are 16-bit); a larger export width is cut to it.
 constexpr int maxPictureSide = 32767;
+// The widest single picture: EXPORT=...,WIDTH= asks for more only by mistake
+// (a page of it takes a gigabyte and more).
+constexpr int maxExportWidth = 16384;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -279,7 +282,11 @@ void TExport::FormCreate() {
     const int count = pages.GetPageCount();
     const TPrintPage* first = count > 0 ? pages.GetPage(1) : nullptr;
     if (first && first->Width() > 0 && first->Height() > 0) {
-        const int w = clampedSide(interp.ctx.process.exportWidth);
+        const int wanted = interp.ctx.process.exportWidth;
+        const int w = std::clamp(wanted, 1, maxExportWidth);
+        if (w != wanted)
+            showNotice(productName, "the export width " + std::to_string(wanted) + " is taken as " +
+                                        std::to_string(w) + " pixels.");
         const int h = clampedSide(double(w) * first->Height() / first->Width());
         previewImage = QImage(w, h, QImage::Format_RGB32);
         if (!previewImage.isNull()) setResolution(previewImage, tifDpiX, tifDpiY);

@@ -240,6 +240,15 @@ TEST_F(ExportDialogTest, TheCurrentPageAloneAtTheRunsExportWidth) {
     EXPECT_EQ(shot.height(), 424);  // 300 x 7016 / 4960
 }
 
+TEST_F(ExportDialogTest, AnExportWidthBelowOnePixelIsOnePixel) {
+    ctx.process.exportWidth = -5;
+    SaveDialogs save{"thin.png"};
+    const auto handler = answerSaveDialogs(save);
+    exportFrom(colouredPages(1), [&](TExport& dialog) { dialog.btnOKClick(); });
+    EXPECT_EQ(picture("thin0001.PNG").width(), 1);
+    EXPECT_TRUE(messages.sawNotice("the export width -5 is taken as 1 pixels."));
+}
+
 TEST_F(ExportDialogTest, JpegPicturesAreGrayOrTrueColour) {
     struct Case {
         PictureDepth chosen;
@@ -472,6 +481,17 @@ TEST_F(ExportDialogTest, TheSavedReportIsTheReportByteForByte) {
         EXPECT_EQ(readText(folder + "/" + name), report);
         EXPECT_EQ(readText(folder + "/report.txt"), report);
     }
+}
+
+TEST_F(ExportDialogTest, AReportThatCannotBeSavedIsSaidAndTheDialogStaysOpen) {
+    SaveDialogs save{"missing/copy.lkr"};
+    const auto handler = answerSaveDialogs(save);
+    exportFrom(colouredPages(1), [&](TExport& dialog) {
+        dialog.exportReport->click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(messages.saw("The report cannot be saved as " + folder + "/missing/copy.lkr"));
+    EXPECT_FALSE(exists("missing"));
 }
 
 TEST_F(ExportDialogTest, TheSaveDialogSuggestsTheReportsNameWithTheNewExtension) {
