@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "platform/qt_canvas.h"
+#include "platform/text_codec.h"
 #include "report/interpreter.h"
 #include "report/output.h"
 #include "report/pdf_export.h"
@@ -52,7 +53,9 @@ constexpr int maxPictureSide = 32767;
 // (a page of it takes a gigabyte and more).
 constexpr int maxExportWidth = 16384;
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+// A file name (the file system's bytes) and a text of the run (8-bit).
+QString q(const std::string& name) { return QString::fromStdString(name); }
+QString text(const std::string& eightBit) { return toQString(eightBit); }
 
 void setResolution(QImage& image, int dpiX, int dpiY) {
     image.setDotsPerMeterX(int(std::lround(dpiX / 0.0254)));
@@ -274,8 +277,8 @@ TExport::~TExport() = default;
 
 std::string TExport::messageText(int n, const char* builtIn) const {
     // Carriage returns as the message file writes them ("#13").
-    std::string text = replaceAll(interp.getMessage(n), "#13", "\r");
-    return text.empty() && builtIn ? builtIn : text;
+    std::string message = replaceAll(interp.getMessage(n), "#13", "\r");
+    return message.empty() && builtIn ? builtIn : message;
 }
 
 void TExport::FormCreate() {
@@ -296,23 +299,23 @@ void TExport::FormCreate() {
     showPreview();
     silent = false;
     ProgressBar1->setMaximum(std::max(1, count));
-    statusPanel0->setText(q(messageText(31, "Page") + " " + std::to_string(pages.GetPageNumber()) + " / " +
-                            std::to_string(count)));
+    statusPanel0->setText(text(messageText(31, "Page") + " " + std::to_string(pages.GetPageNumber()) + " / " +
+                               std::to_string(count)));
 
     if (std::string m = messageText(25, nullptr); !m.empty()) {
-        Label1->setText(q(m));
+        Label1->setText(text(m));
         btnOK->setText(Label1->text());
     }
     if (std::string m = messageText(35, nullptr); !m.empty())
-        RadioGroup1->setItems({q(m), q(messageText(36, nullptr))});
+        RadioGroup1->setItems({text(m), text(messageText(36, nullptr))});
     if (std::string m = messageText(40, nullptr); !m.empty()) {
         QStringList texts;
-        for (int n = 40; n <= 45; ++n) texts << q(messageText(n, nullptr));
+        for (int n = 40; n <= 45; ++n) texts << text(messageText(n, nullptr));
         rFormat->setItems(texts);
     }
-    if (std::string m = messageText(37, nullptr); !m.empty()) rFormat->setTitle(q(m));
-    if (std::string m = messageText(38, nullptr); !m.empty()) exportReport->setText(q(m));
-    if (std::string m = messageText(39, nullptr); !m.empty()) btnOK->setText(q(m));
+    if (std::string m = messageText(37, nullptr); !m.empty()) rFormat->setTitle(text(m));
+    if (std::string m = messageText(38, nullptr); !m.empty()) exportReport->setText(text(m));
+    if (std::string m = messageText(39, nullptr); !m.empty()) btnOK->setText(text(m));
     pdfButton->setVisible(interp.ctx.host.exportsPdf);
 }
 
@@ -432,7 +435,7 @@ void TExport::btnOKClick() {
     for (int p = firstPage; p <= lastPage; ++p) {
         if (!silent) {
             ProgressBar1->setValue(p);
-            statusPanel0->setText(q(pageWord + " " + std::to_string(p) + " / " + std::to_string(count)));
+            statusPanel0->setText(text(pageWord + " " + std::to_string(p) + " / " + std::to_string(count)));
         }
         if (!tif) {
             drawPage(previewImage, pages, p);

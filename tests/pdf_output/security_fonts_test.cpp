@@ -34,7 +34,9 @@ TEST_F(PdfOutputTest, PasswordsEncryptWithThePermissionsOfTheEnableList) {
         EXPECT_EQ(can["modify"].toBool(), c.modify);
         EXPECT_EQ(can["extract"].toBool(), c.extract);
         EXPECT_EQ(encrypt["ownerpasswordmatched"].toBool(), c.ownerMatched);
-        if (c.encrypted) EXPECT_EQ(encrypt["parameters"].toObject()["method"].toString(), "AESv3");
+        if (c.encrypted) {
+            EXPECT_EQ(encrypt["parameters"].toObject()["method"].toString(), "AESv3");
+        }
         EXPECT_EQ(pdftest::runTool("qpdf", {"--check", QString::fromStdString("--password=" + c.password),
                                             QString::fromStdString(out)})
                       .exitCode,

@@ -311,7 +311,7 @@ TEST_F(ExportDialogTest, TheMessageFileRenamesTheDialog) {
     set(35, "Alle Seiten");
     set(36, "Diese Seite");
     set(37, "Format");
-    set(38, "Bericht sichern");
+    set(38, "Bericht \xfc" "bernehmen");  // the run's code page
     for (int n = 40; n <= 45; ++n) set(n, "F" + std::to_string(n));
     set(46, "Ohne Endung#13kein Format.");
     std::string file;
@@ -326,7 +326,7 @@ TEST_F(ExportDialogTest, TheMessageFileRenamesTheDialog) {
         EXPECT_EQ(dialog.RadioGroup1->items(), (QStringList{"Alle Seiten", "Diese Seite"}));
         EXPECT_EQ(dialog.rFormat->items(), (QStringList{"F40", "F41", "F42", "F43", "F44", "F45"}));
         EXPECT_EQ(dialog.rFormat->title(), "Format");
-        EXPECT_EQ(dialog.exportReport->text(), "Bericht sichern");
+        EXPECT_EQ(dialog.exportReport->text(), QString::fromUtf8("Bericht \u00fcbernehmen"));
         EXPECT_EQ(dialog.statusPanel0->text(), "Seite 1 / 2");
         dialog.btnOKClick();
     });
