@@ -55,6 +55,9 @@ struct HostCapabilities {
     // HTML pages (not in the control, where TITLE= reaches only its window
     // and /HTML does nothing).
     bool htmlAndPdfTags = true;
+    // SENDFAX asks for a fax (not in the control, where the tag is drawn as
+    // text).
+    bool sendsFaxes = true;
     // The run's form, with the settings its barcode components keep from
     // tag to tag, lives as long as the host rather than one run (the
     // control); elsewhere every run starts from the form's defaults.
@@ -88,6 +91,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.keepsAppliedOrientation = true;
     h.htmlAndPdfTags = false;
     h.namesPdfFiles = false;
+    h.sendsFaxes = false;
     h.formOutlivesRuns = true;
     h.exportsPdf = false;
     return h;

@@ -2,8 +2,10 @@
 // metrics, the margins and the orientation. Printing is in printing.cpp.
 #include "page_document.h"
 
+#include "fill_in_file.h"
 #include "mul_div.h"
 #include "util/numbers.h"
+#include "util/strings.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -54,7 +56,10 @@ TPageDocument::TPageDocument(EngineContext& context)
 TPageDocument::~TPageDocument() {
     ClosePage();
     progress_.reset();
-    // The fill-in data file is written here once fill-in areas are shown.
+    // What was typed into the fill-in fields goes to the data file beside
+    // the report (never over it); a file that cannot be written is said
+    // and the document goes all the same.
+    writeFillInFile(PageList, ctx_.pagePrnt.ReportFileName);
     PageList.Clear();
 }
 
@@ -152,6 +157,37 @@ void TPageDocument::StartPage() {
 Canvas* TPageDocument::GetPageCanvas() const { return pageCanvas_.get(); }
 
 TPrintPage* TPageDocument::GetPage(int n) const { return PageList.Items(n - 1); }
+
+// ---- sensitive areas -------------------------------------------------------------
+
+void TPageDocument::AddSensitive(std::string_view kind, const std::string& name, const std::string& action,
+                                 const std::string& format, int lines, std::string_view value,
+                                 const std::string& hint, const Rect& rect, const Font& font, bool flag) {
+    if (PageNumber == 0 || PageNumber > unsigned(PageList.Count())) return;
+    auto area = std::make_unique<TSensitive>();
+    area->Kind = sensitiveKindOf(kind);
+    area->Name = name;
+    area->Action = action;
+    area->Format = format;
+    area->Lines = lines;
+    area->Value = replaceAll(value, "\x01", "\r\n");
+    area->Hint = hint;
+    area->Rect = rect;
+    area->Font = font;
+    area->Flag = flag;
+    GetPage(int(PageNumber))->Areas.push_back(std::move(area));
+}
+
+int TPageDocument::SensitiveCount(int page) const {
+    if (page < 1 || page > PageList.Count()) return -1;
+    return int(GetPage(page)->Areas.size());
+}
+
+TSensitive* TPageDocument::GetPageSensitive(int page, int index) const {
+    const int count = SensitiveCount(page);
+    if (count < 0 || index < 1 || index > count) return nullptr;
+    return GetPage(page)->Areas[std::size_t(index - 1)].get();
+}
 
 void TPageDocument::SetPageNumber(unsigned n) {
     const int count = PageList.Count();

@@ -100,6 +100,22 @@ public:
     void SetPageNumber(unsigned n);
     // Page n (1-based): nullptr below 1; above the count std::out_of_range.
     TPrintPage* GetPage(int n) const;
+
+    // ---- sensitive areas ------------------------------------------------
+    // Adds an area to page PageNumber (the page being recorded); nothing
+    // without such a page (direct printing and direct PDF output record
+    // none). The kind word, compared after upper-casing: "FILLIN" or
+    // "FILL-IN" a fill-in field, "BUTTON", "RADIO", "LINK" or "URL"; any
+    // other word a fill-in field. Every byte 01 of value is a line break
+    // (CR LF); the font is copied.
+    void AddSensitive(std::string_view kind, const std::string& name, const std::string& action,
+                      const std::string& format, int lines, std::string_view value, const std::string& hint,
+                      const Rect& rect, const Font& font, bool flag);
+    // The number of areas of page `page`; -1 when there is no such page.
+    int SensitiveCount(int page) const;
+    // The area at `index` (1-based) of page `page`; nullptr when there is
+    // no such page or area.
+    TSensitive* GetPageSensitive(int page, int index) const;
     bool GetPrinting() const { return Recording; }
     void UpdateMetrics();
     void RefreshPrinter();

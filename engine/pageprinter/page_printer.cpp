@@ -147,13 +147,22 @@ void TPagePrinter::Loaded() {
 void TPagePrinter::DropOverlays() {
     for (auto& [area, overlay] : overlays_) {
         for (QPointer<QWidget>* w : {&overlay.Control, &overlay.LinkLabel}) {
-            if (*w) {
-                (*w)->hide();
-                delete w->data();
-            }
+            QWidget* control = w->data();
+            if (!control) continue;
+            // Nothing of a control that goes reaches its area any more (a
+            // field losing the focus as it is hidden would store into the
+            // page shown next).
+            control->removeEventFilter(this);
+            QObject::disconnect(control, nullptr, this, nullptr);
+            control->hide();
+            if (control == clickedControl_)
+                control->deleteLater();  // its click is still being handed out
+            else
+                delete control;
         }
     }
     overlays_.clear();
+    if (focusFrame_) focusFrame_->hide();
 }
 
 void TPagePrinter::pagesCleared() {
@@ -429,8 +438,6 @@ void TPagePrinter::drawPage(QPainter& painter, int n, const Rect& content) {
 void TPagePrinter::dropPaintedPage() { painted_ = {}; }
 
 std::size_t TPagePrinter::PaintCacheBytes() const { return std::size_t(painted_.image.sizeInBytes()); }
-
-void TPagePrinter::placeOverlayControls(const Rect& /*content*/) {}
 
 void TPagePrinter::PaintPreview(QPainter& painter, const QRect& exposed) {
     if (Busy || GetPageCount() == 0) return;

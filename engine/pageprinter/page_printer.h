@@ -8,12 +8,16 @@
 //
 // The shown page is painted from its recording whenever the surface needs
 // it: background (plain or a ramp), drop shadow, the white page frame, the
-// page stretched to the zoom, the margin lines. The arithmetic is in
-// preview_geometry.h. A mouse button held on a page that scrolls drags it
-// along (panning, with the hand cursors of hand_cursors.h).
+// page stretched to the zoom, the margin lines, and the controls laid over
+// the page's sensitive areas (overlay_controls.cpp: an edit or memo for a
+// fill-in field, a push button, a link label), placed for the zoom at each
+// paint. The arithmetic is in preview_geometry.h. A mouse button held on a
+// page that scrolls drags it along (panning, with the hand cursors of
+// hand_cursors.h).
 #pragma once
 
 #include "page_document.h"
+#include "platform/process.h"
 #include "preview_geometry.h"
 
 #include <QImage>
@@ -84,6 +88,13 @@ public:
     int GetPageCount() const { return document_->GetPageCount(); }
     unsigned GetPageNumber() const { return document_->GetPageNumber(); }
     TPrintPage* GetPage(int n) const { return document_->GetPage(n); }
+    void AddSensitive(std::string_view kind, const std::string& name, const std::string& action,
+                      const std::string& format, int lines, std::string_view value, const std::string& hint,
+                      const Rect& rect, const Font& font, bool flag) {
+        document_->AddSensitive(kind, name, action, format, lines, value, hint, rect, font, flag);
+    }
+    int SensitiveCount(int page) const { return document_->SensitiveCount(page); }
+    TSensitive* GetPageSensitive(int page, int index) const { return document_->GetPageSensitive(page, index); }
     bool GetPrinting() const { return document_->GetPrinting(); }
     void UpdateMetrics() { document_->UpdateMetrics(); }
     void RefreshPrinter() { document_->RefreshPrinter(); }
@@ -190,7 +201,29 @@ public:
     // go when another page is shown or the pages are cleared.
     TOverlay& Overlay(const TSensitive& area) { return overlays_[&area]; }
     // Hides and frees every overlay control; the areas keep their values.
+    // A control whose click is being handed to LumeckEvent goes once the
+    // click is over (a handler may show another page from it).
     void DropOverlays();
+
+    // ---- the overlay controls' handlers (overlay_controls.cpp) -------------
+    // Each control carries the 1-based index of its area in the shown page
+    // (its tag, overlayTag; 0 for none). A fill-in field that gets the
+    // focus is framed (FocusFrame); its text goes to its area's Value at
+    // every change and when it loses the focus, which also drops the frame.
+    // A change of a control without a tag stores nothing: box "onChange
+    // error !".
+    void FieldEnter(QWidget* control);
+    void FieldChange(QWidget* control);
+    void FieldExit(QWidget* control);
+    // A button, or a link label whose address it does not open itself:
+    // LumeckEvent with the area of the shown page that has the control's tag.
+    void AreaClick(QWidget* control);
+    static int overlayTag(const QObject* control);
+    // The dashed frame around the focused fill-in field; nullptr when none.
+    QWidget* FocusFrame() const { return focusFrame_; }
+    // Opens an address a link label opens itself (a well-formed http, https
+    // or mailto address): the desktop's opener unless another is set.
+    std::function<bool(const std::string& address, std::string* error)> OpenAddress = openWithDesktop;
 
     // The background ramp: r filled band by band (rows when vertical, else
     // columns) from `from` at its first band to `to` at its last; only the
@@ -238,6 +271,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The focus of the fill-in fields.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class PreviewSurface;
@@ -271,11 +306,13 @@ private:
     // Page n over the document's background, stretched into content.
     void drawPage(QPainter& painter, int n, const Rect& content);
     // Builds the overlay controls of the shown page's areas that have none
-    // yet and places all of them for the zoom and the scroll position,
-    // relative to the content rectangle, with the focus frame that surrounds
-    // one of them. The controls come with the fill-in fields; until then
-    // no area has any.
+    // yet and places all of them for the zoom, relative to the content
+    // rectangle, with the focus frame that surrounds one of them.
     void placeOverlayControls(const Rect& content);
+    void buildOverlay(TSensitive& area, int tag, TOverlay& overlay);
+    void linkClicked(QWidget* label);
+    // The shown page's area with the control's tag; nullptr for none.
+    TSensitive* taggedArea(const QWidget* control) const;
     void dropPaintedPage();
 
     // The surface's mouse.
@@ -286,6 +323,9 @@ private:
 
     QWidget* surface_ = nullptr;  // a PreviewSurface
     std::map<const TSensitive*, TOverlay> overlays_;
+    QPointer<QWidget> focusFrame_;
+    // The control whose click LumeckEvent is being told of.
+    QPointer<QWidget> clickedControl_;
     bool ownsDocument_ = false;  // the widget made its document
     unsigned zoomPercent_ = 25;
     unsigned shadowOffset_ = 5;

@@ -1,5 +1,7 @@
 #include "pages.h"
 
+#include "util/strings.h"
+
 #include <stdexcept>
 
 namespace lumeck {
@@ -12,6 +14,14 @@ void freeLastToFirst(std::vector<std::unique_ptr<T>>& items) {
 }
 
 }  // namespace
+
+std::uint8_t sensitiveKindOf(std::string_view word) {
+    const std::string w = asciiUpper(word);
+    if (w == "BUTTON") return TSensitive::Button;
+    if (w == "RADIO") return TSensitive::Radio;
+    if (w == "LINK" || w == "URL") return TSensitive::Link;
+    return TSensitive::FillIn;  // "FILLIN", "FILL-IN" and every other word
+}
 
 TPrintPage::TPrintPage(int width, int height, int dpiX, int dpiY)
     : Picture(width, height, dpiX, dpiY) {}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumeck {
@@ -35,6 +36,11 @@ struct TSensitive {
     // The live controls laid over the shown page belong to the widget that
     // shows it (TPagePrinter), keyed by the area.
 };
+
+// The kind of area a word of AddSensitive names, compared after
+// upper-casing: "FILLIN" and "FILL-IN" FillIn, "BUTTON" Button, "RADIO"
+// Radio, "LINK" and "URL" Link; any other word FillIn.
+std::uint8_t sensitiveKindOf(std::string_view word);
 
 // A PDF form-field description attached to a page.
 struct TPDFInput {

@@ -96,6 +96,28 @@ Color rampColor(Color from, Color to, int c, int n) {
                channel(blueOf(from), blueOf(to)));
 }
 
+Rect overlayBounds(const Rect& area, unsigned zoomPercent, double screenDpiX, double screenDpiY,
+                   AxisPair recordDpi, Point content) {
+    const double z = zoomPercent;
+    const double recX = recordDpi.h > 0 ? recordDpi.h : screenDpiX;
+    const double recY = recordDpi.v > 0 ? recordDpi.v : screenDpiY;
+    auto place = [](double v) {
+        return int(std::clamp<long long>(roundHalfEven(v), -MaxSurfaceExtent, MaxSurfaceExtent));
+    };
+    const int left = std::max(place(z * (screenDpiX * area.left / recX / 100.0) + content.x),
+                              content.x + OverlayMinLeft);
+    const int top = place(z * (screenDpiY * area.top / recY / 100.0) + content.y);
+    const int width = toExtent(roundHalfEven(z * ((double(area.right) - area.left) * screenDpiX / recX / 100.0)));
+    const int height = toExtent(roundHalfEven(z * ((double(area.bottom) - area.top) * screenDpiY / recY / 100.0)));
+    return {left, top, saturatedDots((long long)left + width), saturatedDots((long long)top + height)};
+}
+
+int overlayFontSize(double pointSize, unsigned zoomPercent) {
+    const double exact = pointSize * zoomPercent / 100.0;
+    const double rounded = exact < 0 ? std::ceil(exact - 0.5) : std::floor(exact + 0.5);
+    return int(std::clamp(rounded, 1.0, 32767.0));
+}
+
 bool recordedAcross(AxisPair page, AxisPair printer) {
     return printer.h != printer.v && page.h == printer.v && page.v == printer.h;
 }

@@ -99,6 +99,22 @@ Rect marginLines(const Rect& frame, int left, int top, int right, int bottom);
 // too short to have two ends), `from`.
 Color rampColor(Color from, Color to, int c, int n);
 
+// Where a control laid over an area of the shown page lies on the drawing
+// surface: the area (recording dots at `recordDpi`) at the zoom on a screen
+// of `screenDpi` pixels per inch, from the content rectangle's top-left
+// corner `content`; each value to the nearest whole number (halves to
+// even), the left edge at least OverlayMinLeft pixels right of the
+// content's. The controls lie on the surface, which scrolls with them, so
+// no scroll position enters. A recording resolution that is not above 0
+// counts as the screen's. Sizes stay between 0 and MaxSurfaceExtent.
+inline constexpr int OverlayMinLeft = 10;
+Rect overlayBounds(const Rect& area, unsigned zoomPercent, double screenDpiX, double screenDpiY,
+                   AxisPair recordDpi, Point content);
+
+// The point size of an overlay control's font at the zoom: size x zoom /
+// 100, rounded as MulDiv rounds (halves away from zero); at least 1.
+int overlayFontSize(double pointSize, unsigned zoomPercent);
+
 // A page recorded across the printer: the printer's two resolutions
 // differ and the page's are the printer's swapped.
 bool recordedAcross(AxisPair page, AxisPair printer);

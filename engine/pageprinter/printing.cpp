@@ -2,6 +2,7 @@
 // step on the printer object, with the print progress.
 #include "page_document.h"
 
+#include "fill_in_values.h"
 #include "mul_div.h"
 
 #include <QCoreApplication>
@@ -206,18 +207,11 @@ void TPageDocument::drawPage(int pageNo) {
     // Pages recorded for the output resolution (or without a known one) are
     // drawn as they are; otherwise every coordinate is scaled.
     const bool asRecorded = rec == out || rec.h <= 0 || rec.v <= 0 || out.h <= 0 || out.v <= 0;
-    auto drawValue = [&](const TSensitive& area, const Rect& r) {
-        Font f = area.Font;
-        f.height = fontHeightFor(f.size, canvas.dpiY());
-        canvas.setFont(f);
-        canvas.drawTextInRect(r, area.Value, dt::WordBreak | dt::NoPrefix | dt::EditControl);
-    };
     if (asRecorded) {
         const Rect r{0, 0, page.Width() - 1, page.Height() - 1};
         notify([&](TPageDocumentObserver& o) { o.beforePrintPage(canvas, r); });
         page.Picture.replay(canvas);
-        for (const auto& area : page.Areas)
-            if (area->Kind == TSensitive::FillIn && !area->Value.empty()) drawValue(*area, area->Rect);
+        drawFillInValues(page, canvas);
         return;
     }
     const AxisPair recOffset = ctx_.pagePrnt.RecordOffset;
@@ -227,13 +221,11 @@ void TPageDocument::drawPage(int pageNo) {
     const Rect target{left, top, left + mulDiv(page.Width(), out.h, rec.h),
                       top + mulDiv(page.Height(), out.v, rec.v)};
     page.Picture.replay(canvas, target);
-    for (const auto& area : page.Areas) {
-        if (area->Kind != TSensitive::FillIn || area->Value.empty()) continue;
-        const Rect& a = area->Rect;
+    drawFillInValues(page, canvas, [&](const Rect& a) {
         const int l = mulDiv(a.left, out.h, rec.h) + left;
         const int t = mulDiv(a.top, out.v, rec.v) + top;
-        drawValue(*area, Rect{l, t, l + mulDiv(a.width(), out.h, rec.h), t + mulDiv(a.height(), out.v, rec.v)});
-    }
+        return Rect{l, t, l + mulDiv(a.width(), out.h, rec.h), t + mulDiv(a.height(), out.v, rec.v)};
+    });
 }
 
 }  // namespace lumeck

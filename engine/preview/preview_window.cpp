@@ -231,10 +231,14 @@ void TForm2::buildStatusBar() {
         // narrow window cuts it short rather than growing.
         if (i < 4) panel->setFixedWidth(widths[i]);
         if (i == 1) panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The panels show the report's texts as they are, never as markup.
+        panel->setTextFormat(Qt::PlainText);
         Panels[i] = panel;
         ProStatusBar1->addWidget(panel, i == 4 ? 1 : 0);
     }
     Panels[0]->setText(QStringLiteral("Zoom"));
+    // The report's STATUS= text.
+    Panels[4]->setText(q(interp.previewOptions.statusText));
     ScrollBar1 = new QScrollBar(Qt::Horizontal);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     ScrollBar1->setRange(1, 1);

@@ -26,6 +26,8 @@ void htmlBox(Interpreter& interp, const Rect& r, bool outlined);
 void htmlRoundRect(Interpreter& interp, const Rect& r, int cornerWidth, int cornerHeight);
 // An image of an ellipse in r.
 void htmlEllipse(Interpreter& interp, const Rect& r);
+// A picture element: the picture file drawn in r (device dots).
+void htmlImage(Interpreter& interp, const Rect& r, const std::string& fileName);
 // The text with the characters HTML gives a meaning turned into entities.
 std::string htmlEncode(std::string_view text);
 

@@ -5,22 +5,25 @@
 //
 // A few tags never reach their chain because an option keyword takes them
 // first: BIN= (B), TITLE= (T), PAGES= and the PDF tags (P), the MAIL tags
-// (M), LANG (L), FORMAT=, FONTS= and FONT= (F).
+// (M), SENDMAIL (S), LANG (L), FORMAT=, FONTS= and FONT= (F).
 #include "alignment.h"
 #include "background.h"
 #include "barcodes.h"
 #include "dispatcher.h"
 #include "fonts.h"
 #include "frames.h"
+#include "images.h"
 #include "interpreter.h"
 #include "letter_tags.h"
 #include "lines_boxes.h"
 #include "merge_tags.h"
 #include "pdf_tags.h"
 #include "printer_settings.h"
+#include "request_tags.h"
 #include "row_tags.h"
 #include "run_hooks.h"
 #include "saved_settings.h"
+#include "sensitive_tags.h"
 #include "text.h"
 
 namespace lumeck {
@@ -59,7 +62,7 @@ const std::vector<HandlerRow>& handlerTable() {
         {'F', 50, &doTagFrame, "FRAME#NAME"},
         {'F', 90, &doTagFontName, "F<name>: font name (after the other F tags)"},
 
-        {'I', 10, &doTagImage, "IMAGE..."},
+        {'I', 10, &doTagImage, "IMAGE[(l,t,r,b)][#NAME]=file: a picture"},
         {'I', 20, &doTagIndent, "INDENT, INDENT=n, INDENT=Cn"},
         {'I', 30, &doTagItalic, "I: italic"},
 
@@ -89,7 +92,10 @@ const std::vector<HandlerRow>& handlerTable() {
         {'R', 30, &doTagRestore, "RESTORE=items"},
         {'R', 40, &doTagRectOrRowMove, "RECT[#NAME]; any other R tag: a row move (R+n, R-n, R#NAME, Rn)"},
 
+        {'S', 10, &doTagStatus, "STATUS=text: the preview's status text"},
+        {'S', 20, &doTagSendFax, "SENDFAX, SENDFAX=I[,NOPREVIEW], SENDFAX=P: the fax request"},
         {'S', 30, &doTagSave, "SAVE=items"},
+        {'S', 50, &doTagSensitive, "SENSITIVE[#NAME][,KEY=value]...: a fill-in field, button or link"},
 
         {'T', 10, &doTagTransparent, "TRANSPARENT=word"},
         {'T', 20, &doTagTif, "TIF=compression"},

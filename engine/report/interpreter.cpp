@@ -242,6 +242,7 @@ void Interpreter::resetInterpreter() {
     pens = PenState{};
     if (!ctx.host.formOutlivesRuns) barcodes = BarcodeComponents{};
     background = BackgroundState{};
+    pictures = PictureStore{};
     saved = SavedState{};
     pdf = PdfSettings{};
     html = HtmlSettings{};
@@ -606,6 +607,8 @@ void Interpreter::endRun() {
     text.rotationActive = false;
     // A background picture still recording ends; the run's picture goes.
     freeBackgroundPicture(*this);
+    // The run's pictures (the recorded pages keep the images they draw).
+    pictures = PictureStore{};
     // The files of the search index and of the table ruler are deleted.
     searchIndex.endRun();
     if (!ruler.sideFileName.empty()) deleteExcelSideFile(*this);

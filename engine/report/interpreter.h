@@ -148,6 +148,7 @@ public:
     DeviceSettings device;
     PenState pens;
     BarcodeComponents barcodes;
+    PictureStore pictures;
     BackgroundState background;
     SavedState saved;
     PdfSettings pdf;

@@ -1,7 +1,7 @@
 // End-of-run steps and tag families of features that are not built yet:
 // the HTML navigator and HTML tags, fax, mail, the Excel side file, the
-// PDF and mail tags, pictures and barcodes. The run and the dispatcher
-// call them at their fixed places; their state
+// mail tags, PDF pictures and barcodes. The run and the dispatcher call
+// them at their fixed places; their state
 // already lives in the interpreter's groups. Until a feature lands, the
 // definition in unbuilt_features.cpp keeps the run going (it does nothing,
 // or refuses the tag so that it is drawn as text); the feature's own file
@@ -36,18 +36,24 @@ void createThumbnail(Interpreter& interp);
 // ---- option keywords of later features ---------------------------------
 // HTML (HTML output; in the viewer program it switches HTML output off).
 bool doHtmlTag(Interpreter& interp, const std::string& tagText);
-// SENDMAIL: its answer.
+// SENDMAIL[=items]: the mail goes after the run with the report attached;
+// items PDF (the PDF attached), LUMECK (the report), DIALOG, NO-DIALOG (the
+// mail dialog shown or not). Always accepted (request_tags.cpp).
 bool doSendMailTag(Interpreter& interp, const std::string& tagText);
-// The M handler for the MAIL tags.
+// The MAIL tags (MAILTO=, MAILSUBJECT=, MAILBODY=, MAILATTACH=, MAILRECEIPT=,
+// MAILNOFILE, MAILPROFILE=, MAILSELFCLIENT=, MAILNONE): false for another
+// MAIL word, which the keyword accepts all the same (request_tags.cpp).
 bool doMailTag(Interpreter& interp, const std::string& tagText);
 // The PDF tags of the P handler.
 bool doPdfTag(Interpreter& interp, const std::string& tagText);
 // XLS-... and XLS tags writing formula lines to the Excel side file.
 void writeExcelFormula(Interpreter& interp, const std::string& tagText);
 
-// ---- tags of later features (rows of handler_table.cpp) --------------------
-// IMAGE... of the I handler: refused until pictures land.
-TagResult doTagImage(Interpreter& interp, const std::string& tagText);
+// ---- tags of later features ----------------------------------------------
+// A PDF file named by the IMAGE tag, handed on as the tag "PDF-IMAGE..."
+// (tagText: "PDF-IMAGE" and the text after "IMAGE"). Until PDF pictures
+// land it draws nothing and says so in a notice.
+void drawPdfImage(Interpreter& interp, const std::string& tagText);
 
 // ---- the HTML elements of barcodes ---------------------------------------
 // A linear barcode or a DataMatrix, QR Code or PDF417 symbol just drawn in

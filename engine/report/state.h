@@ -189,6 +189,25 @@ struct PenState {
     Rect shapeRect;
 };
 
+// ---- pictures --------------------------------------------------------------
+
+// A picture of the IMAGE tag as the run prepared it (read, turned, cut to
+// its source rectangle when that is drawn); the image is shared by every
+// page that draws it.
+struct StoredPicture {
+    Picture picture;
+    int width = 0;       // the whole turned picture, before any cut
+    int height = 0;
+    Color key = clNone;  // the colour of its bottom-left pixel
+};
+
+// The pictures the run has read, by file and form: a picture drawn many
+// times is read once and drawn as the same picture everywhere.
+struct PictureStore {
+    std::unordered_map<std::string, StoredPicture> entries;
+    long long bytes = 0;  // what the images of the entries hold
+};
+
 // ---- barcodes --------------------------------------------------------------
 
 // The barcode components of the run's form: what a BARCODE tag does not
@@ -356,6 +375,7 @@ struct PreviewOptions {
     bool thumbnailsVisible = true;  // thumbnail list and splitter
     int backPage = 0;
     bool scrollSync = false;
+    std::string statusText;      // STATUS=: the text of the status bar's panel 4
 };
 
 // ---- mail and fax ----------------------------------------------------------

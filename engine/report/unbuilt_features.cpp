@@ -3,6 +3,7 @@
 // this file); until then the run goes on: end-of-run steps do nothing, and
 // tags of a missing feature are refused, so they are drawn as text.
 #include "interpreter.h"
+#include "platform/messages.h"
 #include "printer_settings.h"
 #include "run_hooks.h"
 #include "util/strings.h"
@@ -19,13 +20,12 @@ void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = fa
 
 // ---- option keywords of later features -------------------------------------------
 bool doHtmlTag(Interpreter&, const std::string&) { return true; }
-bool doSendMailTag(Interpreter&, const std::string&) { return false; }
-bool doMailTag(Interpreter&, const std::string&) { return false; }
 void writeExcelFormula(Interpreter&, const std::string&) {}
 
-// ---- tags of later features ----------------------------------------------------
-TagResult doTagImage(Interpreter& interp, const std::string&) {
-    return startsStr(interp.tagName(), "IMAGE") ? TagResult::Refused : TagResult::NotMine;
+// ---- PDF pictures ----------------------------------------------------------------
+void drawPdfImage(Interpreter&, const std::string& tagText) {
+    showNotice(Interpreter::interpreterCaption(),
+               "PDF pictures are not available; " + tagText + " is not drawn");
 }
 
 // ---- HTML elements of barcodes -----------------------------------------------

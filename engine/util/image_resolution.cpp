@@ -45,7 +45,16 @@ int jpegResolution(const std::string& path) {
     const std::size_t at = head.find(std::string_view("JFIF\0", 5));
     if (at == std::string_view::npos) return 0;
     if (at + 9 >= bytes.size()) return 0;
-    return static_cast<int>((byteAt(bytes, at + 8) << 8) | byteAt(bytes, at + 9));
+    const unsigned density = (byteAt(bytes, at + 8) << 8) | byteAt(bytes, at + 9);
+    // The unit: 1 dots per inch, 2 dots per centimetre, 0 (and anything
+    // else) only the pixels' aspect, which is no resolution at all; read as
+    // dots per inch, the common "1:1" of such files would draw the picture
+    // hundreds of times too large.
+    switch (byteAt(bytes, at + 7)) {
+        case 1: return static_cast<int>(density);
+        case 2: return static_cast<int>(roundHalfEven(density * 2.54));
+        default: return 0;
+    }
 }
 
 int imageResolution(const std::string& path) {

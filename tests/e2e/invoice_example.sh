@@ -4,8 +4,8 @@
 # PDF is read back with `pdftotext -bbox`: the page count, the address in
 # its frame, the decimal and right-aligned columns of the item table and the
 # totals, the justified paragraphs in their frames, the two largest slices
-# of the pie, and the letterhead of the background, which stands for the
-# preprinted paper and is never printed. Every position is in points from
+# of the pie, the signature picture, and the letterhead of the background,
+# which stands for the preprinted paper and is never printed. Every position is in points from
 # the paper's top left corner, as the report gives it in inches.
 # Usage: invoice_example.sh BUILD_DIR
 set -euo pipefail
@@ -14,13 +14,13 @@ build=${1:?build folder}
 morvane="$(cd "$build" && pwd)/viewer/Morvane"
 examples="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)"
 [ -x "$morvane" ] || { echo "no viewer at $morvane" >&2; exit 1; }
-for tool in pdftotext pdfinfo pdftoppm od awk timeout; do
+for tool in pdftotext pdfinfo pdftoppm pdfimages od awk timeout; do
   command -v "$tool" > /dev/null || { echo "invoice: $tool is missing" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$examples/invoice.txt" "$work/"
+cp "$examples/invoice.txt" "$examples/signature.png" "$work/"
 # The same report on two printers, each the default of its own INI file.
 printer_ini() {
   printf '[Invoice %s]\ndpi = %s\npaper = A4\noffset = %s\ncolor = yes\ndefault = yes\noutput = %s\n' \
@@ -185,6 +185,10 @@ Ireland"
   justified "$printer: terms, right column" "$work/page2" 4.35 7.5 1.95 5.7 4
   first=$(lines "$(pt 4.35)" "$(pt 1.95)" "$(pt 7.5)" "$(pt 5.7)" < "$work/page2" | head -n 1)
   grep -q ' 5\. Retention of title\. ' <<< "$first" || fail "$printer: the right column begins: $first"
+
+  # ---- the signature: one picture of 480 x 128 pixels, on page 1 ---------------------
+  images=$(pdfimages -list "$pdf" | awk 'NR > 2 { print $1, $4, $5 }')
+  [ "$images" = "1 480 128" ] || fail "$printer: the job's pictures (page width height): $images"
 
   # ---- the pie: the largest slice left of the centre, the second right of it -----------
   # The pie fills 0.8 to 1.8 inches across and 6.8 to 7.8 down: its centre

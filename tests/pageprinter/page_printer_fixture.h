@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <memory>
 #include <sstream>
@@ -92,6 +95,18 @@ protected:
     // The text of every PDF page, pages separated by form feeds.
     std::string pdfText(const std::string& printerFolder, int job = 1) const {
         return runProgram("pdftotext", {"-layout", QString::fromStdString(jobFile(printerFolder, job, "pdf")), "-"});
+    }
+    // Lets every paint that is asked for happen, and every control dropped
+    // meanwhile go.
+    static void settleEvents() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Shows the widget (offscreen) and waits until it is painted.
+    static void showExposed(QWidget& widget) {
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        settleEvents();
     }
     // The lines of a ticket that begin with prefix.
     static std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {

@@ -172,5 +172,42 @@ TEST(PreviewGeometry, APageRecordedAcrossThePrinterHasItsResolutionsSwapped) {
     EXPECT_FALSE(recordedAcross({300, 600}, {0, 0}));
 }
 
+
+TEST(PreviewGeometry, OverlaysFollowTheZoomAndKeepTenPixelsFromTheContentsLeftEdge) {
+    struct Case {
+        Rect area;
+        unsigned zoom;
+        AxisPair record;
+        Rect expected;  // from a content rectangle at (40, 30)
+    } cases[] = {
+        // 300 dots at 300 dpi at 200 % on a 96 dpi screen: 192 pixels in.
+        {{300, 600, 900, 750}, 200, {300, 300}, {232, 414, 616, 510}},
+        // At the content's left edge the control is pushed 10 pixels in.
+        {{0, 0, 300, 150}, 200, {300, 300}, {50, 30, 242, 126}},
+        {{10, 0, 40, 30}, 100, {300, 300}, {50, 30, 60, 40}},
+        // 1200 dots at 600 dpi are 192 pixels, as 300 at 300 dpi.
+        {{1200, 25, 1275, 100}, 100, {600, 600}, {232, 34, 244, 46}},
+        // Halves go to the even neighbour: 12.5 to 12, 2.5 to 2, 3.5 to 4.
+        {{25, 5, 50, 10}, 50, {96, 96}, {52, 32, 64, 34}},
+        {{25, 7, 50, 12}, 50, {96, 96}, {52, 34, 64, 36}},
+        // A resolution of 0 counts as the screen's.
+        {{100, 100, 200, 200}, 100, {0, 0}, {140, 130, 240, 230}},
+        // A rectangle turned inside out has no size.
+        {{900, 900, 300, 300}, 100, {300, 300}, {328, 318, 328, 318}},
+        {{0, 0, INT_MAX, INT_MAX}, MaxZoomPercent, {1, 1}, {50, 30, 50 + MaxSurfaceExtent, 30 + MaxSurfaceExtent}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(overlayBounds(c.area, c.zoom, 96, 96, c.record, {40, 30}), c.expected)
+            << c.area.left << "," << c.area.top << " at " << c.zoom;
+}
+
+TEST(PreviewGeometry, OverlayFontsScaleAsMulDivRounds) {
+    EXPECT_EQ(overlayFontSize(10, 200), 20);
+    EXPECT_EQ(overlayFontSize(10, 125), 13);  // 12.5 away from zero
+    EXPECT_EQ(overlayFontSize(9, 50), 5);     // 4.5
+    EXPECT_EQ(overlayFontSize(12, 1), 1);     // never below a point
+    EXPECT_EQ(overlayFontSize(0, 100), 1);
+}
+
 }  // namespace
 }  // namespace lumeck

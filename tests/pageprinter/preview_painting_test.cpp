@@ -69,15 +69,8 @@ protected:
         }
         pp->EndDoc();
     }
-    void showWidget() {
-        pp->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(pp.get()));
-        settle();
-    }
-    // Lets every paint that is asked for happen.
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
+    void showWidget() { showExposed(*pp); }
+    static void settle() { settleEvents(); }
     QImage grabSurface() { return pp->Surface()->grab().toImage(); }
     // Where the text of page p lies on the surface, by the last paint's
     // content rectangle.

@@ -62,8 +62,11 @@ TEST_F(ImageFiles, BmpResolutionRoundsToTheNearestInteger) {
 TEST_F(ImageFiles, JpegResolutionReadsTheJfifDensity) {
     EXPECT_EQ(jpegResolution(write("a.jpg", jpeg(300))), 300);
     EXPECT_EQ(jpegResolution(write("b.jpg", jpeg(0x1234))), 0x1234);
-    // The density unit is not consulted.
-    EXPECT_EQ(jpegResolution(write("c.jpg", jpeg(200, 0, 2))), 200);
+    // Dots per centimetre are turned into dots per inch; a density that only
+    // gives the pixels' aspect is no resolution.
+    EXPECT_EQ(jpegResolution(write("c.jpg", jpeg(200, 0, 2))), 508);
+    EXPECT_EQ(jpegResolution(write("c0.jpg", jpeg(1, 0, 0))), 0);
+    EXPECT_EQ(jpegResolution(write("c3.jpg", jpeg(300, 0, 3))), 0);
     // The marker must start within the first 50 bytes.
     EXPECT_EQ(jpegResolution(write("d.jpg", jpeg(150, 36))), 150);   // JFIF at 42
     EXPECT_EQ(jpegResolution(write("e.jpg", jpeg(150, 60))), 0);
