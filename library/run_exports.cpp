@@ -9,6 +9,7 @@
 #include "pageprinter/page_document.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
+#include "preview/export_dialog.h"
 #include "preview/preview_window.h"
 #include "preview/progress_window.h"
 #include "printers/printers.h"
@@ -56,6 +57,7 @@ RunOutcome runReport(const std::string& path, bool noPreviewMode) {
     interp.noPreviewMode = noPreviewMode;
     interp.progressFactory = makeRenderProgress;
     interp.showPreview = showPreviewWindow;  // modal; without a display the run goes on as if it was closed
+    interp.imageExport = runBatchImageExport;  // the pictures of EXPORT= segments
     struct KeepLastPrinter {
         Interpreter& interp;
         ~KeepLastPrinter() { state().lastPrinterName = interp.lastPrinterName; }

@@ -39,6 +39,9 @@ struct HostCapabilities {
     bool namesPdfFiles = true;
     // EXPORT= segments are exported (not in the viewer).
     bool exportsSegments = true;
+    // The export dialog writes PDF files (not in the control, whose dialog
+    // saves the report only).
+    bool exportsPdf = true;
     // MODAL=NO hands the report to the viewer program (the library).
     bool handsModelessPreviewToViewer = false;
     // Messages of the message file turn "#13" into a line break (the control).
@@ -90,6 +93,7 @@ inline HostCapabilities HostCapabilities::control() {
     h.namesPdfFiles = false;
     h.sendsFaxes = false;
     h.formOutlivesRuns = true;
+    h.exportsPdf = false;
     return h;
 }
 

@@ -10,6 +10,8 @@
 // object.
 #include "preview_window.h"
 
+#include "export_dialog.h"
+
 #include "pageprinter/page_printer.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
@@ -147,7 +149,10 @@ void TForm2::bExportClick() {
     interp.pdf.pdfSegments.clear();
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::current_path(ec);
-    showNotice(productName, "the export dialog is not available yet.");
+    {
+        TExport dialog(interp, Preview->Document());
+        runModal(dialog);
+    }
     if (!ec) std::filesystem::current_path(folder, ec);
 }
 

@@ -572,7 +572,7 @@ void Interpreter::exportPendingSegment() {
             if (valid) std::filesystem::current_path(folder, e);
         }
     } restore{folder, !ec};
-    runImageExport(*this);
+    if (imageExport) imageExport(*this);
 }
 
 void Interpreter::endRun() {

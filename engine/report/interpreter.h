@@ -191,6 +191,9 @@ public:
     // Shows the preview window modally; empty: said on standard error, and
     // the run goes on as if the window had been closed.
     std::function<void(Interpreter&)> showPreview;
+    // Exports the pending EXPORT= segment's pictures (the export dialog of
+    // the preview folder, never shown); empty: the segment is not exported.
+    std::function<void(Interpreter&)> imageExport;
 
     // ---- crash report ----------------------------------------------------------
     const std::vector<std::string>& crashFiles() const { return crashFiles_; }

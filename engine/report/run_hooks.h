@@ -1,7 +1,7 @@
 // End-of-run steps and tag families of features that are not built yet:
-// the HTML navigator and HTML tags, fax, mail, the silent image export,
-// the Excel side file, the PDF and mail tags, PDF pictures and barcodes. The
-// run and the dispatcher call them at their fixed places; their state
+// the HTML navigator and HTML tags, fax, mail, the Excel side file, the
+// mail tags, PDF pictures and barcodes. The run and the dispatcher call
+// them at their fixed places; their state
 // already lives in the interpreter's groups. Until a feature lands, the
 // definition in unbuilt_features.cpp keeps the run going (it does nothing,
 // or refuses the tag so that it is drawn as text); the feature's own file
@@ -22,8 +22,6 @@ void writeHtmlNavigator(Interpreter& interp);
 void sendFax(Interpreter& interp);                  // fax mode "I"
 // The one mail routine; its result (0 = sent).
 int sendMail(Interpreter& interp, const std::string& file);
-// The silent image export of the pending EXPORT= segment.
-void runImageExport(Interpreter& interp);
 void closeExcelSideFile(Interpreter& interp);
 void deleteExcelSideFile(Interpreter& interp);
 void unloadMailLibrary(Interpreter& interp);

@@ -14,7 +14,6 @@ namespace lumeck {
 void writeHtmlNavigator(Interpreter&) {}
 void sendFax(Interpreter&) {}
 int sendMail(Interpreter&, const std::string&) { return 0; }
-void runImageExport(Interpreter&) {}
 void closeExcelSideFile(Interpreter&) {}
 void deleteExcelSideFile(Interpreter& interp) { interp.ruler.sideFileName.clear(); }
 void unloadMailLibrary(Interpreter& interp) { interp.mail.mailLibraryLoaded = false; }

@@ -24,6 +24,8 @@
 
 #include <cstring>
 
+#include <tiffio.h>
+
 namespace lumeck::library {
 namespace {
 
@@ -190,6 +192,16 @@ TEST_F(LibraryExportTest, ThePreviewWindowOfARunGivesThePrintStatus) {
     ScopedModalWindowHandler nobody([](QWidget&) { ADD_FAILURE() << "a window was shown"; });
     ASSERT_EQ(noPreview(report.c_str()), LUMECK_OK);
     EXPECT_EQ(jobs(), 2);
+}
+
+TEST_F(LibraryExportTest, ARunsExportSegmentsBecomeTifFiles) {
+    const std::string tif = (folder_ / "pages.tif").string();
+    const std::string report = write("export.txt", "1\f<EXPORT=" + tif + ",BW>2\f3\f4");
+    ASSERT_EQ(noPreview(report.c_str()), LUMECK_OK);
+    TIFF* file = TIFFOpen(tif.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(TIFFNumberOfDirectories(file), 3);  // pages 2 to 4
+    TIFFClose(file);
 }
 
 TEST_F(LibraryExportTest, ThePictureOnTheClipboardIsSavedAsABitmap) {
