@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTemporaryDir>
+#include "support/working_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,24 +101,16 @@ std::string zbarRead(const GrayImage& image, ZbarFormat format);
 
 // Runs reports on one virtual printer at a resolution and hands back the
 // pages of the job they printed.
-class PrintedReportTest : public ::testing::Test {
+class PrintedReportTest : public ::testing::Test, protected WorkingFolder {
 protected:
-    QTemporaryDir dir;
-    std::string folder;
-    std::filesystem::path savedFolder;
     EngineContext ctx;
     Interpreter interp{ctx};
 
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        folder = std::filesystem::canonical(dir.path().toStdString()).string();
-        std::error_code ec;
-        savedFolder = std::filesystem::current_path(ec);
-        std::filesystem::current_path(folder);
+        enter();
     }
     void TearDown() override {
-        std::error_code ec;
-        std::filesystem::current_path(savedFolder, ec);
+        leave();
         ::unsetenv("LUMECK_PRINTERS");
         setPrinterSystem(nullptr);
     }

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include "support/working_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,14 +61,11 @@ struct Probe {
     bool outputOpen = false;
 };
 
-class ReportRunTest : public ::testing::Test {
+class ReportRunTest : public ::testing::Test, protected WorkingFolder {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        folder = std::filesystem::canonical(dir.path().toStdString()).string();
-        std::error_code ec;
-        savedFolder = std::filesystem::current_path(ec);
-        std::filesystem::current_path(folder);
+        enter();
+        if (HasFatalFailure()) return;
         write("printers.ini",
               "[Test Printer]\ndpi = 600\npaper = A4\noffset = 0,0\nbins = Upper=1,Lower=2\n"
               "duplex = yes\ncolor = yes\ncopies = yes\ndefault = yes\noutput = out\n");
@@ -87,8 +84,7 @@ protected:
     void TearDown() override {
         unregisterHandler(probeId);
         current = nullptr;
-        std::error_code ec;
-        std::filesystem::current_path(savedFolder, ec);
+        leave();
         ::unsetenv("LUMECK_PRINTERS");
         setPrinterSystem(nullptr);
     }
@@ -116,9 +112,6 @@ protected:
         return TagResult::Accepted;
     }
 
-    QTemporaryDir dir;
-    std::string folder;
-    std::filesystem::path savedFolder;
     // The engine context of the test's program (the viewer's, unless a test
     // changes its host capabilities before the run).
     EngineContext ctx;
